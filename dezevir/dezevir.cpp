@@ -1,0 +1,2 @@
+// placeholder replaced by the command driver
+int main() { return 0; }
