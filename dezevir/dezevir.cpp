@@ -1,2 +1,210 @@
-// placeholder replaced by the command driver
-int main() { return 0; }
+// dezevir: converts one point between the earth, projection and grid
+// coordinates of a map domain, or prints the domain's four corners.
+//
+//   dezevir [options] [conversion [coordinates]]
+//
+// The domain is the plot_domain resource; everything missing from the
+// command line is asked for at the console.
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <strings.h>
+
+#include "console/mess.h"
+#include "console/system.h"
+#include "domain/region.h"
+#include "map/maptran.h"
+#include "resource/flag.h"
+#include "resource/resrc.h"
+#include "util/string.h"
+#include "util/tools.h"
+
+namespace {
+
+// Option codes: help, batch, message, file_path, plot_domain, grid_domain,
+// region, stat_prior, parameter; and the positional list value.
+constexpr int kResKey[] = {57, 3, 73, 48, 84, 110, 96, 98, 83, 0};
+constexpr int kResPos[] = {104, 0};
+
+constexpr unsigned int kPrint = 0xF;
+constexpr unsigned int kLabel = 0xF00;
+constexpr unsigned int kWarning = 0xC0;
+
+// The prompt buffers of the dialogue: a conversion name of at most 19
+// characters, a coordinate text of at most 39.
+constexpr int kNameAnswer = 20;
+constexpr int kCoordAnswer = 40;
+
+enum class Chain { EarthToProj, ProjToEarth, EarthToGrid, GridToEarth, ProjToGrid, GridToProj };
+
+struct Conversion {
+    const char *name;
+    Chain chain;
+    const char *label;
+};
+
+constexpr std::array<Conversion, 6> kConversions{{
+    {"earth2proj", Chain::EarthToProj, "x,y = "},
+    {"proj2earth", Chain::ProjToEarth, "lat,lon = "},
+    {"earth2grid", Chain::EarthToGrid, "gx,gy = "},
+    {"grid2earth", Chain::GridToEarth, "lat,lon = "},
+    {"proj2grid", Chain::ProjToGrid, "gx,gy = "},
+    {"grid2proj", Chain::GridToProj, "x,y = "},
+}};
+
+constexpr const char *kCorners2Proj = "corners2proj";
+constexpr const char *kCorners2Earth = "corners2earth";
+
+bool same_name(const std::string &a, const char *b) { return strcasecmp(a.c_str(), b) == 0; }
+
+bool is_corners(const std::string &name) {
+    return same_name(name, kCorners2Proj) || same_name(name, kCorners2Earth);
+}
+
+// Reads "a,b". Inputs the text does not supply stay missing; the results of
+// a conversion of a missing input are missing, with a warning.
+bool scan_coordinates(const std::string &text, float &a, float &b) {
+    return std::sscanf(text.c_str(), "%f,%f", &a, &b) == 2;
+}
+
+void run_chain(Chain chain, float a, float b, float &r1, float &r2) {
+    float x = qmx::kMissingF;
+    float y = qmx::kMissingF;
+    switch (chain) {
+    case Chain::EarthToProj:
+        MAP_tran(a, b, &r1, &r2);
+        break;
+    case Chain::ProjToEarth:
+        MAP_untran(a, b, &r1, &r2);
+        break;
+    case Chain::EarthToGrid:
+        MAP_tran(a, b, &x, &y);
+        MAP_grid_untran(x, y, &r1, &r2);
+        break;
+    case Chain::GridToEarth:
+        MAP_grid_tran(a, b, &x, &y);
+        MAP_untran(x, y, &r1, &r2);
+        break;
+    case Chain::ProjToGrid:
+        MAP_grid_untran(a, b, &r1, &r2);
+        break;
+    case Chain::GridToProj:
+        MAP_grid_tran(a, b, &r1, &r2);
+        break;
+    }
+}
+
+void print_corners(const DomainRecord &dom, bool to_earth) {
+    const float right = static_cast<float>(dom.nx) - 1.0f;
+    const float bottom = static_cast<float>(dom.ny) - 1.0f;
+    struct Corner {
+        const char *label;
+        float gx;
+        float gy;
+    };
+    const Corner corners[] = {
+        {"UL: ", 0.0f, 0.0f}, {"UR: ", right, 0.0f}, {"LL: ", 0.0f, bottom}, {"LR: ", right, bottom}};
+    for (const Corner &c : corners) {
+        float x = qmx::kMissingF;
+        float y = qmx::kMissingF;
+        MAP_grid_tran(c.gx, c.gy, &x, &y);
+        float r1 = x;
+        float r2 = y;
+        if (to_earth) {
+            r1 = qmx::kMissingF;
+            r2 = qmx::kMissingF;
+            MAP_untran(x, y, &r1, &r2);
+        }
+        MESS_print(kPrint, "%s", c.label);
+        MESS_print(kLabel, "%s", to_earth ? "lat,lon = " : "x,y = ");
+        MESS_print(kPrint, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
+    }
+}
+
+[[noreturn]] void print_help() {
+    char name[256];
+    RES_get_progname(name, sizeof name);
+    MESS_print(kPrint, "%s: This program performs domain transformations\n", name);
+    RES_help_print(name, kResKey, kResPos);
+    MESS_print(kPrint, " trans       Specifies the transform type:\n");
+    MESS_print(kPrint, "               earth2proj, proj2earth, earth2grid, grid2earth\n");
+    MESS_print(kPrint, " coordin     Specifies the input coordinates: lat,lon or x,y or gx,gy\n");
+    QMX_exit(0);
+}
+
+// The positional values as owned strings (the token array is released at
+// once).
+std::vector<std::string> positional_values() {
+    int count = 0;
+    char **list = nullptr;
+    RES_getvals("value", &count, &list);
+    std::vector<std::string> values;
+    for (int i = 0; i < count && list; ++i) values.emplace_back(list[i] ? list[i] : "");
+    free_parsed_array(count, list);
+    return values;
+}
+
+std::string prompt_word(const char *prompt, int size) {
+    std::vector<char> buf(static_cast<size_t>(size) + 1, '\0');
+    QMX_prompts(prompt, buf.data(), size);
+    return std::string(buf.data());
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    RES_init(argc, argv, kResKey, kResPos);
+    if (FLAG_help()) print_help();
+
+    const std::vector<std::string> values = positional_values();
+    const size_t n = values.size();
+    // Both values on the command line: a script wants bare numbers, so the
+    // default level drops the banner and labels (an explicit level wins).
+    if (n == 2) MESS_set(20, 0xFF);
+
+    MESS_print_prog("DOMAIN TRANSFORMATION");
+
+    DomainRecord dom;
+    DOM_init(&dom);
+    RES_getval("plot_domain", &dom, sizeof dom, 20);
+    MAP_domain(&dom);
+
+    std::string conversion;
+    std::string coordinates;
+    bool have_coordinates = false;
+    if (n == 1 && is_corners(values[0])) {
+        conversion = values[0];
+    } else if (n >= 2) {
+        conversion = values[0];
+        coordinates = values[1];
+        have_coordinates = true;
+    } else {
+        conversion = prompt_word("Enter the conversion: ", kNameAnswer);
+        coordinates = prompt_word("Enter the coordinates: ", kCoordAnswer);
+        have_coordinates = true;
+    }
+
+    if (is_corners(conversion)) {
+        print_corners(dom, same_name(conversion, kCorners2Earth));
+        return 0;
+    }
+
+    for (const Conversion &c : kConversions) {
+        if (!same_name(conversion, c.name)) continue;
+        float a = qmx::kMissingF;
+        float b = qmx::kMissingF;
+        float r1 = qmx::kMissingF;
+        float r2 = qmx::kMissingF;
+        if (have_coordinates && scan_coordinates(coordinates, a, b))
+            run_chain(c.chain, a, b, r1, r2);
+        else
+            MESS_print(kWarning, "dezevir: Invalid coordinates: %s\n", coordinates.c_str());
+        MESS_print(kLabel, "%s", c.label);
+        MESS_print(kPrint, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
+        break;
+    }
+    return 0;
+}

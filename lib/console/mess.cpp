@@ -1,0 +1,317 @@
+// Message output: classes, the level mask, the message and copy files and
+// paging. Every line the system shows passes through MESS_print.
+#include "console/mess.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/system.h"
+#include "resource/flag.h"
+#include "util/date.h"
+#include "util/files.h"
+#include "util/string.h"
+
+namespace {
+
+constexpr unsigned int kStderrBits = 0xF0u;  // error and warning classes
+constexpr int kDefaultMaxLines = 22;
+constexpr size_t kMaxFilenameLen = 79;  // longest name accepted after "dfi"
+
+struct State {
+    unsigned int mess_level = 0xFFFFFu;  // the out2 level
+    int mess_set = 0;
+    int mess_out = 1;
+    int page = 1;
+    int max_lines = kDefaultMaxLines;
+    int lines = 0;
+    FILE *pfile = nullptr;
+    std::string filename;
+    FILE *ofile = nullptr;
+};
+State st;
+
+// The level of a class: the mask with every bit below its highest bit set,
+// so that a level also enables every less verbose class.
+unsigned int fill_downward(unsigned int m) {
+    if (m == 0) return 0;
+    if (m & 0x80000000u) return 0xFFFFFFFFu;
+    unsigned int top = 0x40000000u;
+    while (!(m & top)) top >>= 1;
+    return m | (top | (top - 1));
+}
+
+enum class LevelOp { Remove, Set, Add };
+
+void apply_level(LevelOp op, unsigned int mask) {
+    switch (op) {
+    case LevelOp::Set:
+        st.mess_level = fill_downward(mask);
+        break;
+    case LevelOp::Add:
+        st.mess_level |= mask;
+        break;
+    case LevelOp::Remove:
+        st.mess_level &= ~mask;
+        break;
+    }
+}
+
+void close_pfile() {
+    if (st.pfile) FILE_close(st.pfile);
+    st.pfile = nullptr;
+}
+
+// A file keyword replaces the earlier message file: the earlier stream is
+// closed (standard streams are only flushed) and receives nothing more.
+void open_pfile(const char *name, const char *mode) {
+    close_pfile();
+    st.pfile = FILE_open(name, mode);
+}
+
+bool starts_with_ci(const char *text, const char *key) {
+    return strncasecmp(text, key, std::strlen(key)) == 0;
+}
+
+// The text from position `pos` on; a token that ends before it (the bare
+// keyword) gives the empty name, which FILE_open takes as standard output.
+const char *tail(const char *tok, size_t pos) {
+    return std::strlen(tok) > pos ? tok + pos : "";
+}
+
+int parse_line_count(const char *text) {
+    errno = 0;
+    char *end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || n <= 0) return kDefaultMaxLines;
+    if (n > INT_MAX || errno == ERANGE) return INT_MAX;
+    return static_cast<int>(n);
+}
+
+struct LevelWord {
+    const char *word;
+    unsigned int mask;
+};
+constexpr LevelWord kLevelWords[] = {
+    {"print", 0xFu},        {"error", 0x30u},       {"warn", 0xC0u},
+    {"mess", 0xF00u},       {"out1", 0xF000u},      {"out2", 0xF0000u},
+    {"out3", 0xF00000u},    {"out4", 0xF000000u},   {"debug", 0xF0000000u},
+};
+
+void apply_level_word(const char *tok) {
+    LevelOp op = LevelOp::Set;
+    const char *word = tok;
+    if (*word == '+') {
+        op = LevelOp::Add;
+        ++word;
+    } else if (*word == '-') {
+        op = LevelOp::Remove;
+        ++word;
+    }
+    unsigned int mask = 0;
+    for (const auto &lw : kLevelWords) {
+        if (starts_with_ci(word, lw.word)) {
+            mask = lw.mask;
+            break;
+        }
+    }
+    // A trailing a-d keeps one bit of each 4-bit group.
+    switch (tok[std::strlen(tok) - 1]) {
+    case 'a':
+    case 'A':
+        mask &= 0x11111111u;
+        break;
+    case 'b':
+    case 'B':
+        mask &= 0x22222222u;
+        break;
+    case 'c':
+    case 'C':
+        mask &= 0x44444444u;
+        break;
+    case 'd':
+    case 'D':
+        mask &= 0x88888888u;
+        break;
+    default:
+        break;
+    }
+    apply_level(op, mask);
+}
+
+void apply_token(const char *tok) {
+    if (starts_with_ci(tok, "@fi")) {
+        open_pfile(tail(tok, 4), "a");
+        st.mess_out = -1;
+    } else if (starts_with_ci(tok, "+fi")) {
+        open_pfile(tail(tok, 4), "a");
+        st.mess_out = 1;
+    } else if (starts_with_ci(tok, "-fi")) {
+        open_pfile(tail(tok, 4), "w");
+        st.mess_out = 1;
+    } else if (starts_with_ci(tok, "dfi")) {
+        const char *name = tail(tok, 4);
+        if (std::strlen(name) > kMaxFilenameLen) {
+            // A cut name would write to some other file: refuse it.
+            MESS_print(0xC0, "MESS_set_str: message file name longer than %zu characters: %s\n",
+                       kMaxFilenameLen, name);
+            return;
+        }
+        close_pfile();
+        st.filename = name;
+        st.mess_out = 2;
+    } else if (starts_with_ci(tok, "fi")) {
+        open_pfile(tail(tok, 3), "a");
+        st.mess_out = 0;
+    } else if (strcasecmp(tok, "nopage") == 0) {
+        st.page = 0;
+    } else if (strcasecmp(tok, "page") == 0) {
+        st.page = 2;
+    } else if (starts_with_ci(tok, "line")) {
+        st.max_lines = parse_line_count(tail(tok, 5));
+    } else {
+        apply_level_word(tok);
+    }
+}
+
+int count_newlines(const char *text) {
+    int n = 0;
+    for (const char *p = text; *p; ++p)
+        if (*p == '\n') ++n;
+    return n;
+}
+
+} // namespace
+
+int MESS_print(unsigned int cls, const char *fmt, ...) {
+    if (!MESS_check(cls) || fmt == nullptr) return 0;
+    va_list ap;
+    va_start(ap, fmt);
+    if (st.ofile) {
+        va_list aq;
+        va_copy(aq, ap);
+        std::vfprintf(st.ofile, fmt, aq);
+        va_end(aq);
+        std::fflush(st.ofile);
+    }
+    if (st.mess_out == 2) {
+        close_pfile();
+        st.pfile = FILE_open(st.filename.c_str(), "a");
+    }
+    if (st.pfile) {
+        if (st.mess_out == -1) {
+            char stamp[32] = "";
+            DATE_get_current_str(stamp, sizeof stamp);
+            std::fprintf(st.pfile, "%s -- ", stamp);
+        }
+        va_list aq;
+        va_copy(aq, ap);
+        std::vfprintf(st.pfile, fmt, aq);
+        va_end(aq);
+        std::fflush(st.pfile);
+    }
+    if (st.mess_out == 2) close_pfile();
+    if (st.mess_out == 0) {
+        va_end(ap);
+        return 0;
+    }
+    std::vfprintf((cls & kStderrBits) ? stderr : stdout, fmt, ap);
+    va_end(ap);
+    if (st.page == 2) {
+        // The format's newlines, not the result's: a "%s" message counts none.
+        st.lines += count_newlines(fmt);
+        if (st.lines > st.max_lines) MESS_hold(cls, "Press return to continue\n");
+    }
+    return 1;
+}
+
+int MESS_print_prog(const char *title) {
+    MESS_print(0xF00, "      %s (Ver %s)\n\n", title ? title : "", QMX_version());
+    return 0;
+}
+
+int MESS_check(unsigned int cls) { return (cls & st.mess_level) ? 1 : 0; }
+
+unsigned int MESS_get(void) { return st.mess_level; }
+
+int MESS_check_set(void) { return st.mess_set; }
+
+int MESS_get_max_lines(void) { return st.max_lines; }
+
+int MESS_set(int code, unsigned int mask) {
+    if (code <= 4) ++st.mess_set;
+    if (code >= 16 && st.mess_set != 0) return 0;
+    switch (code) {
+    case 0:
+    case 10:
+    case 20:
+        apply_level(LevelOp::Set, mask);
+        break;
+    case 1:
+    case 11:
+    case 21:
+        apply_level(LevelOp::Add, mask);
+        break;
+    case -1:
+    case 9:
+    case 19:
+        apply_level(LevelOp::Remove, mask);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int MESS_set_str(const char *text) {
+    ++st.mess_set;
+    int count = 0;
+    char **tokens = nullptr;
+    if (text == nullptr || parse_string(text, ',', &count, &tokens) != 0) return 0;
+    for (int i = 0; i < count; ++i) {
+        // An empty token (",," or a lone comma) is no word: it must not
+        // silence every class the way an unknown word does.
+        if (tokens[i][0] == '\0') continue;
+        apply_token(tokens[i]);
+    }
+    free_parsed_array(count, tokens);
+    return 0;
+}
+
+int MESS_file(const char *name, const char *mode) {
+    MESS_file_close();
+    if (name && mode) st.ofile = FILE_open(name, mode);
+    return 0;
+}
+
+int MESS_file_close(void) {
+    if (st.ofile) FILE_close(st.ofile);
+    st.ofile = nullptr;
+    return 0;
+}
+
+int MESS_set_out(int mode) {
+    st.mess_out = mode;
+    return 0;
+}
+
+int MESS_set_page(int page) {
+    st.page = page;
+    return 0;
+}
+
+int MESS_hold(unsigned int cls, const char *prompt) {
+    if (!MESS_check(cls) || st.mess_out == 0 || FLAG_batch() || st.page == 0) return 0;
+    FILE *out = ((cls & 0x30u) && (cls & 0xC0u)) ? stderr : stdout;
+    std::fprintf(out, "%s", prompt ? prompt : "");
+    std::fflush(out);
+    std::getchar();
+    st.lines = 0;
+    return 0;
+}

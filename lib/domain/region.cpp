@@ -1,0 +1,829 @@
+// Domain record, projection keywords and the domain specification decoder;
+// the region database with its menu and prompt; domain comparison, printing
+// and the station priorities.
+#include "domain/region.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/mess.h"
+#include "console/system.h"
+#include "domain/menu.h"
+#include "location/cty_read.h"
+#include "resource/flag.h"
+#include "resource/resrc.h"
+#include "util/files.h"
+#include "util/string.h"
+#include "util/tools.h"
+
+namespace {
+
+using qmx::kMissing;
+using qmx::kMissingF;
+
+constexpr unsigned int kPrintClass = 0xFu;
+constexpr unsigned int kErrorClass = 0x30u;
+constexpr unsigned int kWarnClass = 0xC0u;
+constexpr unsigned int kTraceBit = 0x40000000u;    // decoding traces
+constexpr unsigned int kFileTraceBit = 0x80000000u; // region file not opened
+
+constexpr int kFlagDomain = 5; // program flag holding the last decoding result
+
+// Default grid of the short forms: 25 x 17 points 1.2 units (120 km) apart.
+// 1.2f is the single-precision value nearest to 1.2, as the forms store it.
+constexpr int kDefNx = 25;
+constexpr int kDefNy = 17;
+constexpr float kDefSpacing = 1.2f;
+constexpr float kZoomSpacing = 1.0f;
+
+// Region references nest (an entry whose specification names another
+// region); an entry that refers back to itself would nest without end, so a
+// decoding may go this many region levels below the text it was given.
+constexpr int kMaxRegionDepth = 8;
+
+constexpr const char *kRegionFile = "qmx.reg";
+constexpr const char *kLocationFile = "sao.cty";
+constexpr size_t kSpecSize = 80;     // a region entry's specification: at most 79 characters
+constexpr size_t kMaxPathLen = 79;   // full path of a region file: under 80 characters
+constexpr int kLineMax = 500;        // longest line the look-up reads at once
+constexpr int kMenuItems = 23;       // items of the region menu table
+constexpr int kMenuLoadEnd = 20;     // loading stops at this item number
+constexpr size_t kLabelMax = 20;     // menu description store: 20 characters
+constexpr size_t kAbbrMax = 5;       // menu abbreviation store: 5 characters
+constexpr int kPromptAttempts = 5;
+constexpr int kInvalidDomainExit = 43;
+constexpr size_t kAnswerSize = 20;   // one prompt word: 19 characters
+
+// Field codes of the forms.
+enum Field : int {
+    kEnd = 0,
+    kProj = 1,
+    kPlon = 3,
+    kLocation = 4,
+    kClat = 5,
+    kClon = 6,
+    kNx = 7,
+    kNy = 8,
+    kDx = 9,
+    kDy = 10,
+    kRegion = 11,
+};
+
+// Defaults applied after a form matched, in this order.
+enum Defaults : unsigned {
+    kNone = 0,
+    kSetProj1 = 1,    // proj 1 (polar stereographic)
+    kSetGrid = 2,     // nx 25, ny 17
+    kDyFromDx = 4,    // dy = dx
+    kSpacing = 8,     // dx = dy = 1.2
+    kSizeOrGrid = 16, // proj,clat,clon: "size" takes the grid from the centre
+};
+
+struct Form {
+    int codes[8];
+    unsigned defaults;
+    int result;
+    bool size_only; // tried only when the first field is "size"
+    const char *trace;
+};
+
+// Full forms first, shorter ones with defaults after, so that any prefix of
+// the full specification a user is likely to type yields a complete domain.
+constexpr Form kForms[] = {
+    {{kProj, kNx, kNy}, kNone, 1, true, "proj,nx,ny"},
+    {{kProj, kPlon, kClat, kClon, kNx, kNy, kDx, kDy}, kNone, 1, false,
+     "proj,plon,clat,clon,nx,ny,dx,dy"},
+    {{kProj, kClat, kClon, kNx, kNy, kDx, kDy}, kNone, 1, false, "proj,clat,clon,nx,ny,dx,dy"},
+    {{kProj, kPlon, kClat, kClon, kDx, kDy}, kSetGrid, 1, false, "proj,plon,clat,clon,dx,dy"},
+    {{kProj, kClat, kClon, kNx, kNy, kDx}, kDyFromDx, 1, false, "proj,clat,clon,nx,ny,dx"},
+    {{kClat, kClon, kNx, kNy, kDx, kDy}, kSetProj1, 1, false, "clat,clon,nx,ny,dx,dy"},
+    {{kProj, kClat, kClon, kDx, kDy}, kSetGrid, 1, false, "proj,clat,clon,dx,dy"},
+    {{kClat, kClon, kNx, kNy, kDx}, kSetProj1 | kDyFromDx, 1, false, "clat,clon,nx,ny,dx"},
+    {{kProj, kClat, kClon, kDx}, kSetGrid | kDyFromDx, 1, false, "proj,clat,clon,dx"},
+    {{kClat, kClon, kNx, kNy}, kSetProj1 | kSpacing, 1, false, "clat,clon,nx,ny"},
+    {{kClat, kClon, kDx}, kSetProj1 | kSetGrid | kDyFromDx, 1, false, "clat,clon,dx"},
+    {{kProj, kClat, kClon}, kSizeOrGrid, 1, false, "proj,clat,clon"},
+    {{kClat, kClon}, kSetProj1 | kSetGrid | kSpacing, 1, false, "clat,clon"},
+    {{kLocation}, kSetProj1 | kSetGrid | kSpacing, 1, false, "id:###"},
+    {{kRegion}, kNone, 2, false, "reg:REG"},
+};
+
+// Projection keywords in the order they are tried; each matches any text
+// that begins with it (compared over `len` characters, letter case ignored).
+// "xp" is compared over 4 characters, so only the whole word matches.
+struct Keyword {
+    const char *word;
+    size_t len;
+    int code;
+};
+constexpr Keyword kKeywords[] = {
+    {"ll", 2, 2},      {"lat", 3, 2},     {"polar", 5, 1},  {"ps", 2, 1},    {"sat", 3, 9},
+    {"lamb", 4, 4},    {"lc", 2, 4},      {"la", 2, 8},     {"gn", 2, 6},    {"or", 2, 5},
+    {"mo", 2, 7},      {"me", 2, 3},      {"pix", 3, 99},   {"xy", 2, 20},   {"xlogy", 5, 22},
+    {"xlogp", 5, 22},  {"cat", 3, 24},    {"skewt", 5, 40}, {"ema", 3, 42},  {"teph", 4, 43},
+    {"rteph", 5, 44},  {"therm", 5, 40},  {"stuve", 5, 41}, {"hodo", 4, 23}, {"vert", 4, 22},
+    {"xp", 4, 25},     {"zoom", 4, 50},   {"size", 4, 51},
+};
+
+struct PrintName {
+    int code;
+    const char *name;
+};
+constexpr PrintName kPrintNames[] = {
+    {1, "pstereo"}, {2, "latlon"}, {3, "merc"},  {4, "lamb"},  {5, "ortho"},
+    {6, "gnom"},    {7, "moll"},   {8, "lambaz"}, {9, "sat"},  {20, "xy"},
+    {21, "xz"},     {22, "xlogp"}, {23, "polar"}, {24, "cat"}, {40, "skewt"},
+    {41, "stuve"},  {42, "ema"},   {50, "zoom"},  {99, "pixel"},
+};
+
+struct BuiltinRegion {
+    const char *name;
+    float clat;
+    float clon;
+    float spacing;
+};
+// Centres and spacings of the built-in regions (polar stereographic,
+// 25 x 17 points); "var" asks for its centre.
+constexpr BuiltinRegion kBuiltinRegions[] = {
+    {"us", 39.0f, -97.0f, 2.3f},   {"ne", 42.0f, -76.0f, 0.9f}, {"at", 37.0f, -82.0f, 0.9f},
+    {"se", 31.0f, -88.0f, 1.1f},   {"mw", 43.0f, -93.0f, 1.1f}, {"sp", 32.5f, -100.0f, 1.2f},
+    {"nw", 44.0f, -112.0f, 1.0f},  {"sw", 37.0f, -112.0f, 1.0f},
+};
+
+// Texts of the initial region menu (items 0 to 9).
+char g_initial_labels[10][24] = {
+    "Return to previous menu", "Contiguous US", "New England",     "Atlantic",
+    "Southeastern",            "Midwestern",    "Southern Plains", "Northwestern",
+    "Southwestern",            "Variable"};
+char g_initial_abbrs[10][5] = {"back", "us", "ne", "at", "se", "mw", "sp", "nw", "sw", "var"};
+
+struct MenuTable {
+    MenuItem items[kMenuItems];
+    MenuTable() : items{} {
+        for (int i = 0; i < 10; ++i) {
+            items[i].label = g_initial_labels[i];
+            items[i].abbr = g_initial_abbrs[i];
+            items[i].value = i == 0 ? 0 : 1;
+            items[i].show[0] = 1;
+        }
+    }
+};
+
+struct State {
+    int priority = 3;
+    MenuTable reg_menu;
+    int num_regs = 0;
+    int init = 0;
+    int prompt_region = 1;
+    int loc_prior = 4;
+    // Stores of the loaded menu items (label 20 and abbreviation 5
+    // characters, each with its terminator).
+    char label_store[kMenuItems][kLabelMax + 1] = {};
+    char abbr_store[kMenuItems][kAbbrMax + 1] = {};
+    // Region nesting of the decoding in progress, and whether it went too deep.
+    int depth = 0;
+    bool too_deep = false;
+};
+State st;
+
+// A split of a text at a separator (parse_string), released at the end.
+class Tokens {
+public:
+    Tokens(const char *text, char sep) {
+        if (parse_string(text, sep, &count_, &array_) != 0) {
+            count_ = 0;
+            array_ = nullptr;
+        }
+    }
+    ~Tokens() { free_parsed_array(count_, array_); }
+    Tokens(const Tokens &) = delete;
+    Tokens &operator=(const Tokens &) = delete;
+    int count() const { return count_; }
+    const char *const *data() const { return array_; }
+    const char *operator[](int i) const { return array_[i]; }
+
+private:
+    int count_ = 0;
+    char **array_ = nullptr;
+};
+
+bool starts_with_ci(const char *text, const char *prefix) {
+    return text && strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+bool is_blank_text(const char *text) {
+    for (; *text; ++text)
+        if (!std::isspace(static_cast<unsigned char>(*text))) return false;
+    return true;
+}
+
+// Leading-number rule for reals: optional blanks, then the longest prefix
+// that forms a number. An empty or blank text leaves the value as it is;
+// a text in which no number begins gives false.
+bool read_real(const char *text, float *value) {
+    if (is_blank_text(text)) return true;
+    char *end = nullptr;
+    const float v = std::strtof(text, &end);
+    if (end == text) return false;
+    *value = v;
+    return true;
+}
+
+// The same for integers ("25.9" reads 25); values beyond the 32-bit range
+// are held at its ends.
+bool read_int(const char *text, int32_t *value) {
+    if (is_blank_text(text)) return true;
+    char *end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text) return false;
+    if (v > INT32_MAX) *value = INT32_MAX;
+    else if (v < INT32_MIN) *value = INT32_MIN;
+    else *value = static_cast<int32_t>(v);
+    return true;
+}
+
+// A projection option part: empty (or blank) leaves the value missing, a
+// part in which no number begins gives 0.
+void read_option(const char *part, float *value) {
+    if (is_blank_text(part)) return;
+    if (!read_real(part, value)) *value = 0.0f;
+}
+
+// Keyword options: "kw:plon", or "kw[:e]:plat:plon:p1:p2:p3:p4".
+void read_proj_options(const char *field, DomainRecord *dom) {
+    Tokens parts(field, ':');
+    const int n = parts.count();
+    if (n == 2) {
+        read_option(parts[1], &dom->plon);
+    } else if (n >= 3) {
+        int start = 1;
+        if (std::strcmp(parts[1], "e") == 0) {
+            dom->ellipsoid = 1;
+            start = 2;
+        }
+        float *const targets[] = {&dom->plat,   &dom->plon,   &dom->param1,
+                                  &dom->param2, &dom->param3, &dom->param4};
+        for (int j = 0; j < 6 && start + j < n; ++j) read_option(parts[start + j], targets[j]);
+    }
+}
+
+// "id:IDENT" or "id:FILE:IDENT": the centre from the location database.
+bool read_location(const char *field, DomainRecord *dom) {
+    if (!starts_with_ci(field, "id:")) return false;
+    const std::string rest = field + 3;
+    const size_t colon = rest.find(':');
+    std::string file = kLocationFile;
+    std::string ident = rest;
+    if (colon != std::string::npos) {
+        file = rest.substr(0, colon);
+        ident = rest.substr(colon + 1);
+    }
+    float lat = kMissingF;
+    float lon = kMissingF;
+    if (CTY_get_loc(file.c_str(), ident.c_str(), &lat, &lon) == 0) return false;
+    dom->clat = lat;
+    dom->clon = lon;
+    return true;
+}
+
+// Decodes a specification found for a region one level deeper; false when
+// that would go beyond the nesting bound.
+bool decode_nested(const char *spec, DomainRecord *dom) {
+    if (st.depth >= kMaxRegionDepth) {
+        st.too_deep = true;
+        return false;
+    }
+    ++st.depth;
+    DOM_decode(spec, dom);
+    --st.depth;
+    return true;
+}
+
+// Region field: "fi:FILE", "FILE:ABBR", "FILE:" or a region name.
+bool read_region(const char *text, DomainRecord *dom) {
+    if (std::strncmp(text, "id:", 3) == 0) return false;
+    char spec[kSpecSize];
+    if (std::strncmp(text, "fi:", 3) == 0) {
+        if (DOM_search_file(text + 3, nullptr, spec, sizeof spec) == 1)
+            return decode_nested(spec, dom);
+        return true;
+    }
+    if (const char *colon = std::strchr(text, ':')) {
+        const std::string file(text, static_cast<size_t>(colon - text));
+        const char *abbr = colon + 1;
+        if (*abbr == '\0') {
+            DOM_read_menu(file.c_str());
+            return true;
+        }
+        if (DOM_search_file(file.c_str(), abbr, spec, sizeof spec) == 1)
+            return decode_nested(spec, dom);
+        return true;
+    }
+    if (DOM_search_file(kRegionFile, text, spec, sizeof spec) == 1) return decode_nested(spec, dom);
+    if (DOM_get_def_region(text, dom) == 0) dom->proj = -1;
+    return true;
+}
+
+// Truncates a centre value to a grid size ("size,300,200"); values that do
+// not fit an integer stay missing.
+int32_t to_grid_count(float v) {
+    if (!(v > static_cast<float>(INT32_MIN) && v < static_cast<float>(INT32_MAX))) return kMissing;
+    return static_cast<int32_t>(v);
+}
+
+void apply_defaults(unsigned defaults, DomainRecord *dom) {
+    if (defaults & kSetProj1) dom->proj = 1;
+    if (defaults & kSetGrid) {
+        dom->nx = kDefNx;
+        dom->ny = kDefNy;
+    }
+    if (defaults & kDyFromDx) dom->dy = dom->dx;
+    if (defaults & kSpacing) dom->dx = dom->dy = kDefSpacing;
+    if (defaults & kSizeOrGrid) {
+        if (dom->proj == 51) {
+            dom->nx = to_grid_count(dom->clat);
+            dom->ny = to_grid_count(dom->clon);
+            dom->clat = dom->clon = kMissingF;
+        } else {
+            dom->dx = dom->dy = dom->proj == 50 ? kZoomSpacing : kDefSpacing;
+            dom->nx = kDefNx;
+            dom->ny = kDefNy;
+        }
+    }
+}
+
+// Opens a region file along the file_path resource; null (with a trace)
+// when it cannot be opened or its full path is 80 characters or longer.
+FILE *open_region_file(const char *file) {
+    char path[FILE_MAX_PATH + 2];
+    FILE_add_path(RES_get("file_path"), file ? file : "", path, sizeof path);
+    FILE *fp = nullptr;
+    if (file && std::strlen(path) <= kMaxPathLen) fp = FILE_open(path, "r");
+    if (!fp) MESS_print(kFileTraceBit, "Unable to open region file: %s\n", path);
+    return fp;
+}
+
+// The fields of a region file line as "%s %*s %*d %s" reads them.
+class LineScanner {
+public:
+    explicit LineScanner(const char *text) : p_(text) {}
+    std::optional<std::string> word() {
+        skip_space();
+        const char *start = p_;
+        while (*p_ && !std::isspace(static_cast<unsigned char>(*p_))) ++p_;
+        if (p_ == start) return std::nullopt;
+        return std::string(start, p_);
+    }
+    bool integer() {
+        skip_space();
+        const char *q = p_;
+        if (*q == '+' || *q == '-') ++q;
+        if (!std::isdigit(static_cast<unsigned char>(*q))) return false;
+        while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
+        p_ = q;
+        return true;
+    }
+
+private:
+    void skip_space() {
+        while (*p_ && std::isspace(static_cast<unsigned char>(*p_))) ++p_;
+    }
+    const char *p_;
+};
+
+bool copy_out(const std::string &text, char *out, size_t size) {
+    if (!out || text.size() >= size) return false;
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return true;
+}
+
+// The entries of a region file as the loader and the lister read them: a
+// stream of blank-separated words, four per entry; lines that begin with
+// "#" are comments here too.
+std::vector<std::string> read_words(FILE *fp) {
+    std::vector<std::string> words;
+    std::string word;
+    bool line_start = true;
+    bool comment = false;
+    for (int c; (c = std::fgetc(fp)) != EOF;) {
+        if (line_start) comment = c == '#';
+        line_start = c == '\n';
+        if (comment) continue;
+        if (std::isspace(c)) {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.push_back(static_cast<char>(c));
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+bool read_flag(const std::string &text, int *flag) {
+    LineScanner s(text.c_str());
+    if (!s.integer()) return false;
+    *flag = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    return true;
+}
+
+// Decodes a resource for the prompt: an invalid domain ends the program.
+int decode_or_exit(const char *text, DomainRecord *dom) {
+    DOM_init(dom);
+    const int result = DOM_decode(text, dom);
+    if (result == -1) {
+        MESS_print(kErrorClass, "Invalid domain\n");
+        QMX_exit(kInvalidDomainExit);
+    }
+    return result;
+}
+
+bool agrees(float pa, float ca, float pb, float cb) {
+    return pa == pb || (pa == kMissingF && pb == ca) || (pb == kMissingF && pa == cb);
+}
+
+bool same_params(const DomainRecord *a, const DomainRecord *b) {
+    return a->param1 == b->param1 && a->param2 == b->param2 && a->param3 == b->param3 &&
+           a->param4 == b->param4 && a->param5 == b->param5;
+}
+
+} // namespace
+
+extern "C" {
+
+int DOM_init(DomainRecord *dom) {
+    if (!dom) return 0;
+    dom->proj = kMissing;
+    dom->plat = dom->plon = kMissingF;
+    dom->param1 = dom->param2 = dom->param3 = dom->param4 = dom->param5 = kMissingF;
+    dom->clat = dom->clon = kMissingF;
+    dom->dx = dom->dy = kMissingF;
+    dom->nx = dom->ny = kMissing;
+    dom->ellipsoid = 0;
+    return 0;
+}
+
+int DOM_proj_str(const char *str) {
+    if (!str) return -1;
+    for (const Keyword &k : kKeywords)
+        if (strncasecmp(str, k.word, k.len) == 0) return k.code;
+    if (strcasecmp(str, "miss") == 0) return kMissing;
+    return -1;
+}
+
+int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int f1, int f2,
+                   int f3, int f4, int f5, int f6, int f7, int f8) {
+    int codes[9] = {f1, f2, f3, f4, f5, f6, f7, f8, kEnd};
+    // A location field stands for both clat and clon.
+    int len = 0;
+    while (len < 8 && codes[len] != kEnd) {
+        if (codes[len] == kClat && len < count && fields && fields[len] &&
+            starts_with_ci(fields[len], "id:")) {
+            codes[len] = kLocation;
+            if (codes[len + 1] == kClon) {
+                for (int j = len + 1; j < 8; ++j) codes[j] = codes[j + 1];
+                codes[8] = kEnd;
+            }
+        }
+        ++len;
+    }
+    if (len != count) return -1;
+    if (!dom) return -1;
+
+    DOM_init(dom);
+    if (count > 0 && fields && fields[0] &&
+        (strcasecmp(fields[0], "miss") == 0 || strcasecmp(fields[0], "none") == 0))
+        return 0;
+
+    for (int i = 0; i < len; ++i) {
+        int code = codes[i];
+        const char *field = fields ? fields[i] : nullptr;
+        if (!field) return code;
+        if (code == kClat && starts_with_ci(field, "id:")) code = kLocation;
+        bool ok = true;
+        switch (code) {
+        case kProj:
+            dom->proj = DOM_proj_str(field);
+            ok = dom->proj != -1;
+            if (ok) read_proj_options(field, dom);
+            break;
+        case kPlon: ok = read_real(field, &dom->plon); break;
+        case kClat: ok = read_real(field, &dom->clat); break;
+        case kClon: ok = read_real(field, &dom->clon); break;
+        case kDx: ok = read_real(field, &dom->dx); break;
+        case kDy: ok = read_real(field, &dom->dy); break;
+        case kNx: ok = read_int(field, &dom->nx); break;
+        case kNy: ok = read_int(field, &dom->ny); break;
+        case kLocation: ok = read_location(field, dom); break;
+        case kRegion: ok = read_region(field, dom); break;
+        default: ok = false; break;
+        }
+        if (!ok) return code;
+    }
+    return 0;
+}
+
+int DOM_decode(const char *str, DomainRecord *dom) {
+    DomainRecord scratch;
+    if (!dom) dom = &scratch;
+    DOM_init(dom);
+    if (!str || !*str || strcasecmp(str, "miss") == 0) return kMissing;
+    // A copy: the text may live in a store that a nested look-up rewrites.
+    const std::string text = str;
+    if (st.depth == 0) st.too_deep = false;
+
+    Tokens fields(text.c_str(), ',');
+    const int count = fields.count();
+    MESS_print(kTraceBit, "******** PARSING DOMAIN: %d %s\n", count, text.c_str());
+
+    int result = -1;
+    for (const Form &f : kForms) {
+        if (f.size_only && !(count > 0 && strcasecmp(fields[0], "size") == 0)) continue;
+        if (DOM_set_params(count, fields.data(), dom, f.codes[0], f.codes[1], f.codes[2],
+                           f.codes[3], f.codes[4], f.codes[5], f.codes[6], f.codes[7]) == 0) {
+            apply_defaults(f.defaults, dom);
+            MESS_print(kTraceBit, "%2d %s\n", 0, f.trace);
+            result = f.result;
+            break;
+        }
+    }
+    if (result == -1) MESS_print(kWarnClass, "DOM_decode: Invalid plot domain\n");
+    else if (st.too_deep) result = -1; // reported where the bound was reached
+
+    FLAG_set(kFlagDomain, result);
+    FILE_set_key('r', text.c_str());
+    const float rows = static_cast<float>(static_cast<int64_t>(dom->ny) - 1);
+    DOM_set_base_prior(rows * dom->dy);
+    return result;
+}
+
+int DOM_get_def_region(const char *name, DomainRecord *dom) {
+    if (!dom) return 0;
+    dom->proj = 1;
+    dom->nx = kDefNx;
+    dom->ny = kDefNy;
+    dom->dx = dom->dy = kDefSpacing;
+    if (!name) return 0;
+    bool found = false;
+    if (strcasecmp(name, "var") == 0) {
+        dom->clat = QMX_promptf("Enter the central latitude: ");
+        dom->clon = QMX_promptf("Enter the central longitude: ");
+        found = true;
+    } else {
+        for (const BuiltinRegion &r : kBuiltinRegions) {
+            if (strcasecmp(name, r.name) == 0) {
+                dom->clat = r.clat;
+                dom->clon = r.clon;
+                dom->dx = dom->dy = r.spacing;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) return 0;
+    dom->plon = dom->clon;
+    DOM_set_base_prior(static_cast<float>(dom->ny - 1) * dom->dy);
+    FLAG_set(kFlagDomain, 1);
+    return 1;
+}
+
+int DOM_set_base_prior(float extent) {
+    if (extent > 50.0f) st.priority = 1;
+    else if (extent > 25.0f) st.priority = 2;
+    else if (extent > 12.5f) st.priority = 3;
+    else if (extent > 6.25f) st.priority = 4;
+    else if (extent > 3.0f) st.priority = 5;
+    else st.priority = 6;
+    const char *prior = RES_get("stat_prior");
+    if (prior) {
+        const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+        if (prior[0] == '+' && digit(prior[1])) st.priority += prior[1] - '0';
+        else if (prior[0] == '-' && digit(prior[1])) st.priority -= prior[1] - '0';
+        else if (digit(prior[0])) st.priority = prior[0] - '0';
+    }
+    return 0;
+}
+
+// ---- Region database and region menu ----
+
+int DOM_search_file(const char *file, const char *abbr, char *out, size_t size) {
+    FILE *fp = open_region_file(file);
+    if (!fp) return 0;
+    char line[kLineMax + 1];
+    int found = 0;
+    while (fgetnline(fp, line, kLineMax) >= 0) {
+        if (line[0] == '#') continue;
+        LineScanner scan(line);
+        const std::optional<std::string> first = scan.word();
+        if (!first) break; // an empty or blank line ends the look-up
+        const bool full = scan.word() && scan.integer();
+        const std::optional<std::string> spec = full ? scan.word() : std::nullopt;
+        if (!spec) {
+            // A line of fewer than four fields answers with its first word.
+            found = copy_out(*first, out, size) ? 1 : 0;
+            break;
+        }
+        if (abbr && strcasecmp(first->c_str(), abbr) != 0) continue;
+        found = copy_out(*spec, out, size) ? 1 : 0;
+        break;
+    }
+    FILE_close(fp);
+    return found;
+}
+
+int DOM_read_menu(const char *file) {
+    MenuItem *items = st.reg_menu.items;
+    if (st.init == 0) {
+        for (int i = 1; i < kMenuLoadEnd; ++i) {
+            items[i].label = nullptr;
+            items[i].abbr = nullptr;
+            items[i].show[0] = 0;
+        }
+        st.init = 1;
+    }
+    FILE *fp = open_region_file(file);
+    if (!fp) return 0;
+    const std::vector<std::string> words = read_words(fp);
+    FILE_close(fp);
+
+    int k = 1;
+    for (size_t w = 0; w + 2 < words.size() && k < kMenuLoadEnd; w += 4) {
+        const std::string &abbr = words[w];
+        const std::string &label = words[w + 1];
+        int flag = 0;
+        // An entry whose flag is no integer, or whose abbreviation does not
+        // fit the menu's store, is not taken into the menu.
+        if (!read_flag(words[w + 2], &flag) || abbr.size() > kAbbrMax) flag = 0;
+        char *label_store = st.label_store[k];
+        char *abbr_store = st.abbr_store[k];
+        const size_t abbr_len = std::min(abbr.size(), kAbbrMax);
+        std::memcpy(abbr_store, abbr.data(), abbr_len);
+        abbr_store[abbr_len] = '\0';
+        const size_t label_len = std::min(label.size(), kLabelMax);
+        std::memcpy(label_store, label.data(), label_len);
+        label_store[label_len] = '\0';
+        items[k].label = label_store;
+        items[k].abbr = abbr_store;
+        items[k].show[0] = flag;
+        if (flag == 0) continue;
+        fill_string(label_store, '_', ' ');
+        items[k].value = k;
+        ++k;
+    }
+    st.num_regs = k;
+    items[k].label = nullptr;
+    return 1;
+}
+
+int DOM_print_file(const char *file) {
+    FILE *fp = open_region_file(file);
+    if (!fp) return 0;
+    const std::vector<std::string> words = read_words(fp);
+    FILE_close(fp);
+    MESS_print(kPrintClass, " Abbr    Description\n");
+    for (size_t w = 0; w + 1 < words.size(); w += 4)
+        MESS_print(kPrintClass, "%-8s %-50s\n", words[w].c_str(), words[w + 1].c_str());
+    return 0;
+}
+
+int DOM_prompt_region(DomainRecord *dom, int mode) {
+    DomainRecord scratch;
+    if (!dom) dom = &scratch;
+    if (st.prompt_region == 0) return 0;
+    const char *sources[] = {mode == 1 ? RES_get("plot_domain") : nullptr, RES_get("region")};
+    for (const char *text : sources) {
+        if (!text) continue;
+        const int result = decode_or_exit(text, dom);
+        st.prompt_region = 0;
+        if (result > 0) return result;
+    }
+    if (st.num_regs == 0) DOM_read_menu(kRegionFile);
+    MenuItem *items = st.reg_menu.items;
+    if (FLAG_batch()) {
+        const int result = decode_or_exit(items[1].abbr, dom);
+        st.prompt_region = 0;
+        return result;
+    }
+    for (int attempt = 0; attempt < kPromptAttempts; ++attempt) {
+        char answer[kAnswerSize] = "";
+        const int choice = MENU_process("\n        Region Menu\n", items, 0, "Enter the region: ",
+                                        answer, sizeof answer, MENU_EXIT | MENU_BACK);
+        if (strcasecmp(answer, "list") == 0) {
+            DOM_print_file(kRegionFile);
+            continue;
+        }
+        if (choice == -1) QMX_exit(0);
+        if (choice == 0) return 0;
+        const int result = DOM_decode(answer, dom);
+        if (result != -1) return result;
+        MESS_print(kWarnClass, "Invalid domain\n");
+    }
+    return -1;
+}
+
+int DOM_get_region(DomainRecord *dom, int mode) {
+    DomainRecord scratch;
+    if (!dom) dom = &scratch;
+    DOM_init(dom);
+    if (mode == 1 || mode == 3 || mode == 4) {
+        if (const char *text = RES_get("plot_domain")) {
+            DOM_init(dom);
+            return DOM_decode(text, dom);
+        }
+    }
+    if (const char *text = RES_get("region")) return DOM_decode(text, dom);
+    if (mode != 4) return 0;
+    if (st.num_regs == 0) DOM_read_menu(kRegionFile);
+    return DOM_decode(st.reg_menu.items[1].abbr, dom);
+}
+
+int DOM_get_grid_domain(DomainRecord *dom) {
+    DomainRecord scratch;
+    if (!dom) dom = &scratch;
+    DOM_init(dom);
+    for (const char *name : {"grid_domain", "region", "plot_domain"})
+        if (const char *text = RES_get(name)) return DOM_decode(text, dom);
+    return 0;
+}
+
+const char *DOM_get_region_name(int item) {
+    if (item < 0 || item >= kMenuItems) return nullptr;
+    return st.reg_menu.items[item].label;
+}
+
+int DOM_set_prompt_region(int flag) {
+    st.prompt_region = flag;
+    return 0;
+}
+
+// ---- Comparison, printing and priorities ----
+
+int DOM_comp(const DomainRecord *a, const DomainRecord *b) {
+    if (!a || !b) return 0;
+    if (a->proj != b->proj) return 0;
+    if (a->clat != b->clat || !agrees(a->plat, a->clat, b->plat, b->clat)) return 0;
+    if (a->clon != b->clon || !agrees(a->plon, a->clon, b->plon, b->clon)) return 0;
+    if (a->dx != b->dx || a->dy != b->dy || a->nx != b->nx || a->ny != b->ny) return 0;
+    if (!same_params(a, b)) return 0;
+    return a->ellipsoid == b->ellipsoid ? 1 : 0;
+}
+
+int DOM_comp_proj(const DomainRecord *a, const DomainRecord *b) {
+    if (!a || !b) return 0;
+    if (a->proj != b->proj) return 0;
+    if (!agrees(a->plat, a->clat, b->plat, b->clat)) return 0;
+    if (!agrees(a->plon, a->clon, b->plon, b->clon)) return 0;
+    if (!same_params(a, b)) return 0;
+    return a->ellipsoid == b->ellipsoid ? 1 : 0;
+}
+
+int DOM_print(unsigned int cls, const DomainRecord *dom) {
+    if (!dom || MESS_check(cls) == 0) return 0;
+    for (const PrintName &p : kPrintNames) {
+        if (p.code == dom->proj) {
+            MESS_print(cls, "%s", p.name);
+            break;
+        }
+    }
+    if (dom->ellipsoid != 0) MESS_print(cls, ":e");
+    for (const float v : {dom->plat, dom->plon, dom->param1, dom->param2, dom->param3}) {
+        if (v != kMissingF) MESS_print(cls, ":%3.3f", static_cast<double>(v));
+        else MESS_print(cls, ":");
+    }
+    MESS_print(cls, ",%3.3f,%3.3f,%d,%d,%4.4f,%4.4f\n", static_cast<double>(dom->clat),
+               static_cast<double>(dom->clon), dom->nx, dom->ny, static_cast<double>(dom->dx),
+               static_cast<double>(dom->dy));
+    return 0;
+}
+
+float DOM_aspect(const DomainRecord *dom) {
+    if (!dom || dom->nx <= 1 || dom->ny <= 1) return 1.0f;
+    return qmx::f32((static_cast<double>(dom->nx) - 1.0) / (static_cast<double>(dom->ny) - 1.0));
+}
+
+int DOM_set_prior(int prior) {
+    st.priority = prior;
+    return 0;
+}
+
+int DOM_get_prior(void) { return st.priority; }
+
+int DOM_set_loc_prior(int prior) {
+    st.loc_prior = prior;
+    return 0;
+}
+
+int DOM_get_loc_prior(void) { return st.loc_prior; }
+
+} // extern "C"

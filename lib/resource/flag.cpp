@@ -1,0 +1,98 @@
+// Program flags and plot switches: two plain process-wide tables with
+// accessors. The "greater than 0" tests matter: a flag that is missing
+// (-9999) or 0 means off.
+#include "resource/flag.h"
+
+namespace {
+
+constexpr int kBatch = 19;
+constexpr int kHelp = 20;
+constexpr int kText = 0;      // number of text positions that are on
+constexpr int kFirstText = 1; // upper left
+constexpr int kLastText = 6;  // lower right
+constexpr int kAll = 12;      // sum of switches 0 to 11
+
+struct State {
+    int flags[FLAG_NUM] = {}; // all 0 at start; RES_init makes them -9999
+    int plot_it[FLAG_NUM_PLOT] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+};
+State st;
+
+bool flag_index_ok(int index) {
+    return index >= 0 && index < FLAG_NUM;
+}
+bool plot_index_ok(int sw) {
+    return sw >= 0 && sw < FLAG_NUM_PLOT;
+}
+
+} // namespace
+
+int FLAG_get(int index) {
+    return flag_index_ok(index) ? st.flags[index] : 0;
+}
+
+int FLAG_getl(int index) {
+    return FLAG_get(index);
+}
+
+int FLAG_set(int index, int value) {
+    if (!flag_index_ok(index)) return -1;
+    st.flags[index] = value;
+    return 0;
+}
+
+int FLAG_setl(int index, int value) {
+    return FLAG_set(index, value);
+}
+
+int FLAG_reset(int value) {
+    for (int &f : st.flags)
+        f = value;
+    return 0;
+}
+
+int FLAG_resetl(int value) {
+    return FLAG_reset(value);
+}
+
+int FLAG_batch(void) {
+    return st.flags[kBatch] > 0 ? 1 : 0;
+}
+
+int FLAG_set_batch(int value) {
+    st.flags[kBatch] = value;
+    return 0;
+}
+
+int FLAG_help(void) {
+    return st.flags[kHelp] > 0 ? 1 : 0;
+}
+
+int FLAG_setplot(int sw, int value) {
+    if (!plot_index_ok(sw)) return -1;
+    int *p = st.plot_it;
+    p[sw] = value;
+    if (sw == kAll)
+        for (int i = 0; i < kAll; ++i)
+            p[i] = value;
+    if (sw == kText)
+        for (int i = kFirstText; i <= kLastText; ++i)
+            p[i] = value;
+    p[kText] = 0;
+    for (int i = kFirstText; i <= kLastText; ++i)
+        p[kText] += p[i];
+    p[kAll] = 0;
+    for (int i = 0; i < kAll; ++i)
+        p[kAll] += p[i];
+    return 0;
+}
+
+int FLAG_getplot(int sw) {
+    return plot_index_ok(sw) ? st.plot_it[sw] : 0;
+}
+
+int FLAG_resetplot(int value) {
+    for (int &p : st.plot_it)
+        p = value;
+    return 0;
+}

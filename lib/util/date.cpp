@@ -1,0 +1,644 @@
+// Calendar arithmetic on the date record, seconds since 1970, day numbers,
+// the current time, the time zone of local-time labels and the decode
+// window of observation times.
+#include "util/date.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "console/mess.h"
+#include "resource/resrc.h"
+#include "util/files.h"
+
+namespace {
+
+constexpr int kMissing = -9999;
+constexpr unsigned int kMessageClass = 0xF00;
+constexpr unsigned int kRangeDebug = 0x40000000;
+
+constexpr const char *kMonths[12] = {"JAN", "FEB", "MAR", "APR",
+                                     "MAY", "JUN", "JUL", "AUG",
+                                     "SEP", "OCT", "NOV", "DEC"};
+constexpr const char *kMonthsLc[12] = {"jan", "feb", "mar", "apr",
+                                       "may", "jun", "jul", "aug",
+                                       "sep", "oct", "nov", "dec"};
+constexpr const char *kMonthsLong[12] = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+// Days before each month; the 13th entry is the length of the year.
+constexpr int kNumDay[13] = {0,   31,  59,  90,  120, 151, 181,
+                             212, 243, 273, 304, 334, 365};
+constexpr int kNumDayLeap[13] = {0,   31,  60,  91,  121, 152, 182,
+                                 213, 244, 274, 305, 335, 366};
+
+constexpr DateRecord kZeroDate = {0, 0, 0, 0, 0, 0, 0, 0};
+
+struct State {
+    std::string tz_str = "Z";  // at most 5 characters: " " + zone name
+    int tz_off = 0;
+    int tz_pm = 0;
+    DateRecord file_date = kZeroDate;
+    int min_pre = -15;
+    int min_post = 10;
+    // Seconds since 1970 of the reference and the window's limits; kept
+    // in 64 bits so that a wide window near the end of the 32-bit range
+    // cannot overflow.
+    int64_t base = 0;
+    int64_t begin = 0;
+    int64_t end = 0;
+    DateRecord date = kZeroDate;
+    // Result area of DATE_get_gmtime and DATE_get_localtime.
+    struct tm tm_area = {};
+};
+State st;
+
+const int *month_table(int year) {
+    return DATE_is_leap(year) != 0 ? kNumDayLeap : kNumDay;
+}
+
+// Leap days between 1970 and the given year and month by the four-year
+// rule, exact from 1901 to 2099: February 29 of a year divisible by four
+// counts only from March on.
+int64_t leap_days(int64_t year, int month) {
+    int64_t l = (year - 1900) / 4 - 17;
+    if (month <= 2 && (year - 1900) % 4 == 0) {
+        --l;
+    }
+    return l;
+}
+
+// Month, day, hour, minute and second clamp of DATE_num_sec and
+// DATE_make_seq; the year is left to the callers' own rules.
+void normalise_fields(DateRecord *d) {
+    if (d->month < 1 || d->month > 12) {
+        d->month = 1;
+    }
+    if (d->day < 0 || d->day > 31) {
+        d->day = 1;
+    }
+    if (d->hour < 0 || d->hour > 23) {
+        d->hour = 0;
+    }
+    if (d->minute < 0 || d->minute > 59) {
+        d->minute = 0;
+    }
+    if (d->second < 0 || d->second > 59) {
+        d->second = 0;
+    }
+}
+
+void fill_from_tm(const struct tm &t, DateRecord *d) {
+    d->year = t.tm_year + 1900;
+    d->month = t.tm_mon + 1;
+    d->day = t.tm_mday;
+    d->jday = t.tm_yday + 1;
+    d->wday = t.tm_wday;
+    d->hour = t.tm_hour;
+    d->minute = t.tm_min;
+    d->second = t.tm_sec;
+}
+
+int get_date(const int *secs, DateRecord *d, bool local) {
+    if (d == nullptr) {
+        return -1;
+    }
+    const time_t t = secs != nullptr ? static_cast<time_t>(*secs)
+                                     : std::time(nullptr);
+    struct tm broken = {};
+    const bool ok = local ? localtime_r(&t, &broken) != nullptr
+                          : gmtime_r(&t, &broken) != nullptr;
+    if (!ok) {
+        DATE_init(d);
+        return 0;
+    }
+    fill_from_tm(broken, d);
+    return 0;
+}
+
+// A requested hour or minute applied to a field: a value of 0 or more
+// replaces it; -(100*H + K) means the last K-step cycle plus H, e.g. -12
+// gives 00 or 12 and -306 gives 03, 09, 15 or 21. A cycle length K
+// outside 1-99 cannot be applied (it would divide by zero) and leaves the
+// field as it is.
+int apply_requested(int field, int requested) {
+    if (requested >= 0) {
+        return requested;
+    }
+    const int64_t code = -static_cast<int64_t>(requested);
+    const int64_t k = code % 100;
+    const int64_t h = code / 100;
+    if (k < 1) {
+        return field;
+    }
+    return static_cast<int32_t>(k * (field / k) + h);
+}
+
+// The window's start is written as a positive count of minutes before the
+// reference; its negation saturates instead of overflowing.
+int minus(int v) { return v == INT32_MIN ? INT32_MAX : -v; }
+
+}  // namespace
+
+extern "C" {
+
+int DATE_init(DateRecord *d) {
+    if (d == nullptr) {
+        return -1;
+    }
+    d->year = kMissing;
+    d->month = kMissing;
+    d->day = kMissing;
+    d->jday = kMissing;
+    d->wday = kMissing;
+    d->hour = kMissing;
+    d->minute = kMissing;
+    d->second = kMissing;
+    return 0;
+}
+
+int DATE_print(unsigned int cls, const DateRecord *d) {
+    if (d == nullptr) {
+        return -1;
+    }
+    MESS_print(cls, "%d/%d/%d %2.2d:%2.2d:%2.2d\n", d->year, d->month, d->day,
+               d->hour, d->minute, d->second);
+    return 0;
+}
+
+const char *DATE_month(int month) {
+    return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+}
+
+const char *DATE_month_lower(int month) {
+    return month >= 1 && month <= 12 ? kMonthsLc[month - 1] : "";
+}
+
+const char *DATE_month_long(int month) {
+    return month >= 1 && month <= 12 ? kMonthsLong[month - 1] : "";
+}
+
+int DATE_is_leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 1 : 0;
+}
+
+int DATE_num_sec(DateRecord *d) {
+    if (d == nullptr) {
+        return -1;
+    }
+    // Two-digit years: 0-49 are 2000-2049, 50-99 are 1950-1999, and
+    // 100-199 count from 1900 (a C library year).
+    if (d->year < 0) {
+        d->year = 1980;
+    } else {
+        if (d->year <= 49) {
+            d->year += 2000;
+        }
+        if (d->year <= 199) {
+            d->year += 1900;
+        }
+    }
+    normalise_fields(d);
+    const int64_t year = d->year;
+    const int64_t secs = d->second + 60LL * d->minute + 3600LL * d->hour +
+                         86400LL * (d->day - 1) +
+                         86400LL * kNumDay[d->month - 1] +
+                         31536000LL * (year - 1970) +
+                         86400LL * leap_days(year, d->month);
+    // The interface is 32-bit seconds; later times wrap as a 32-bit count
+    // does (defined modulo arithmetic, no overflow).
+    return static_cast<int32_t>(secs);
+}
+
+int DATE_num_sec_tm(const struct tm *t) {
+    if (t == nullptr) {
+        return -1;
+    }
+    DateRecord d;
+    DATE_init(&d);
+    // The four-digit year: a bare tm_year of 0-49 (1900-1949) would
+    // otherwise be read as 2000-2049 by the two-digit rules.
+    d.year = t->tm_year + 1900;
+    d.month = t->tm_mon + 1;
+    d.day = t->tm_mday;
+    d.hour = t->tm_hour;
+    d.minute = t->tm_min;
+    d.second = t->tm_sec;
+    return DATE_num_sec(&d);
+}
+
+int DATE_date_days(int year, int month, int day) {
+    // A month outside 1-12 counts as January, as in DATE_num_sec.
+    const int m = month >= 1 && month <= 12 ? month : 1;
+    const int64_t n = day + 365LL * (year - 1970) + leap_days(year, m) +
+                      kNumDay[m - 1];
+    return static_cast<int32_t>(n);
+}
+
+int DATE_days_date(int n, int *year, int *month, int *day) {
+    int y = 1970;
+    int64_t left = n;
+    // Day numbers of 0 and below are the days before 1970.
+    while (left < 1) {
+        --y;
+        left += DATE_is_leap(y) != 0 ? 366 : 365;
+    }
+    while (left > (DATE_is_leap(y) != 0 ? 366 : 365)) {
+        left -= DATE_is_leap(y) != 0 ? 366 : 365;
+        ++y;
+    }
+    const int *table = month_table(y);
+    int m = 1;
+    while (m < 12 && left > table[m]) {
+        ++m;
+    }
+    if (year != nullptr) {
+        *year = y;
+    }
+    if (month != nullptr) {
+        *month = m;
+    }
+    if (day != nullptr) {
+        *day = static_cast<int>(left - table[m - 1]);
+    }
+    return 0;
+}
+
+int DATE_time_date(int secs, int *hours, int *minutes, int *seconds) {
+    int h = 0;
+    int m = 0;
+    int s = secs;
+    if (secs >= 0) {
+        h = secs / 3600;
+        m = secs % 3600 / 60;
+        s = secs % 60;
+    }
+    if (hours != nullptr) {
+        *hours = h;
+    }
+    if (minutes != nullptr) {
+        *minutes = m;
+    }
+    if (seconds != nullptr) {
+        *seconds = s;
+    }
+    return 1;
+}
+
+int DATE_get_time(int *secs) {
+    const int now = static_cast<int32_t>(std::time(nullptr));
+    if (secs != nullptr) {
+        *secs = now;
+    }
+    return now;
+}
+
+struct tm *DATE_get_gmtime(int secs) {
+    const time_t t = secs;
+    return gmtime_r(&t, &st.tm_area);
+}
+
+struct tm *DATE_get_localtime(int secs) {
+    const time_t t = secs;
+    return localtime_r(&t, &st.tm_area);
+}
+
+DateRecord *DATE_to_struct(int year, int month, int day, int hour,
+                           int minute) {
+    st.date.year = year;
+    st.date.month = month;
+    st.date.day = day;
+    st.date.hour = hour;
+    st.date.minute = minute;
+    st.date.second = 0;
+    return &st.date;
+}
+
+int DATE_get_gmdate(const int *secs, DateRecord *d) {
+    return get_date(secs, d, false);
+}
+
+int DATE_get_localdate(const int *secs, DateRecord *d) {
+    return get_date(secs, d, true);
+}
+
+int DATE_get_current_gmdate(DateRecord *d) { return get_date(nullptr, d, false); }
+
+int DATE_get_current_str(char *buf, size_t size) {
+    if (buf == nullptr) {
+        return -1;
+    }
+    DateRecord d;
+    DATE_get_current_gmdate(&d);
+    std::snprintf(buf, size, "%2.2d %s %2.2d  %2.2d:%2.2d:%2.2dZ",
+                  d.year % 100, DATE_month(d.month), d.day, d.hour, d.minute,
+                  d.second);
+    return 0;
+}
+
+int DATE_get_simple_current_str(char *buf, size_t size) {
+    if (buf == nullptr) {
+        return -1;
+    }
+    DateRecord d;
+    DATE_get_current_gmdate(&d);
+    std::snprintf(buf, size, "%2.2d-%2.2d:%2.2dZ", d.day, d.hour, d.minute);
+    return 0;
+}
+
+int DATE_print_current(unsigned int cls) {
+    char buf[32];
+    DATE_get_current_str(buf, sizeof buf);
+    MESS_print(cls, "%s", buf);
+    return 0;
+}
+
+int DATE_set_TZ(const char *zone) {
+    if (zone == nullptr) {
+        return -1;
+    }
+    const char *p = zone;
+    if (*p == '-') {
+        st.tz_pm = -1;
+        ++p;
+    } else if (*p == '+') {
+        st.tz_pm = 1;
+        ++p;
+    }
+    char name[5] = {};
+    float hours = 0.0f;
+    const int n = std::sscanf(p, "%4[^:]:%f", name, &hours);
+    st.tz_str = std::string(" ") + name;
+    double h = n == 2 ? static_cast<double>(hours) : 0.0;
+    // No real zone lies more than a day from Greenwich; the bound also
+    // keeps the conversion to whole seconds defined.
+    if (!std::isfinite(h)) {
+        h = 0.0;
+    }
+    if (h > 24.0) {
+        h = 24.0;
+    }
+    if (h < -24.0) {
+        h = -24.0;
+    }
+    st.tz_off = static_cast<int>(std::trunc(h * 3600.0));
+    return 0;
+}
+
+int DATE_get_tz_off(void) { return st.tz_off; }
+
+const char *DATE_get_tz_str(void) { return st.tz_str.c_str(); }
+
+int DATE_julian_monday(int year, int jday, int *month, int *day) {
+    const int *table = month_table(year);
+    int j = jday;
+    if (j <= 0) {
+        j = 1;
+    }
+    if (j > table[12]) {
+        j = table[12];
+    }
+    int m = 1;
+    while (m < 12 && j > table[m]) {
+        ++m;
+    }
+    if (month != nullptr) {
+        *month = m;
+    }
+    if (day != nullptr) {
+        *day = j - table[m - 1];
+    }
+    return 0;
+}
+
+int DATE_monday_julian(int year, int month, int day, int *jday) {
+    if (jday == nullptr) {
+        return -1;
+    }
+    int m = month;
+    if (m < 1) {
+        m = 1;
+    }
+    if (m > 12) {
+        m = 12;
+    }
+    *jday = month_table(year)[m - 1] + day;
+    return 0;
+}
+
+int DATE_make_seq(DateRecord *d, char *buf, size_t size) {
+    if (buf == nullptr || d == nullptr) {
+        return -1;
+    }
+    if (d->year < 0) {
+        d->year = 1980;
+    }
+    normalise_fields(d);
+    std::snprintf(buf, size, "%4.4d%2.2d%2.2d%2.2d%2.2d", d->year, d->month,
+                  d->day, d->hour, d->minute);
+    return 0;
+}
+
+int DATE_decode_seq(const char *text, DateRecord *d) {
+    if (text == nullptr || d == nullptr) {
+        return -1;
+    }
+    int v[5] = {};
+    const int n = std::sscanf(text, "%4d%2d%2d%2d%2d", &v[0], &v[1], &v[2],
+                              &v[3], &v[4]);
+    int32_t *fields[5] = {&d->year, &d->month, &d->day, &d->hour, &d->minute};
+    for (int i = 0; i < n && i < 5; ++i) {
+        *fields[i] = v[i];
+    }
+    return 0;
+}
+
+int DATE_set_datim(const DateRecord *d) {
+    if (d == nullptr) {
+        return -1;
+    }
+    st.file_date = *d;
+    DateRecord sel;
+    DATE_init(&sel);
+    FILE_get_time(&sel);
+    int req_hour = sel.hour;
+    int req_min = sel.minute;
+
+    bool matched = false;
+    bool window = false;
+    int pre = st.min_pre;
+    int post = st.min_post;
+    // Moves file_date back a whole number of hours and takes its hour and
+    // minute as the requested ones.
+    auto move_back = [&](int hours) {
+        int secs = DATE_num_sec(&st.file_date);
+        secs = static_cast<int32_t>(static_cast<int64_t>(secs) -
+                                    3600LL * hours);
+        DATE_get_gmdate(&secs, &st.file_date);
+        req_hour = st.file_date.hour;
+        req_min = st.file_date.minute;
+    };
+
+    const char *text = RES_get("decode_hour");
+    if (text != nullptr && *text != '\0') {
+        int a = 0;
+        int b = 0;
+        int c = 0;
+        int e = 0;
+        int n = 0;
+        if ((n = std::sscanf(text, "%d:%d-%d+%d", &a, &b, &c, &e)) >= 2) {
+            // HH:MM-PRE+POST or HH:MM
+            matched = true;
+            req_hour = a;
+            req_min = b;
+            if (n >= 3) {
+                pre = minus(c);
+                window = true;
+            }
+            if (n == 4) {
+                post = e;
+            }
+        } else if ((n = std::sscanf(text, "%d-%d+%d", &a, &b, &c)) >= 1) {
+            // HH-PRE+POST or HH
+            matched = true;
+            req_hour = a;
+            req_min = 0;
+            if (n >= 2) {
+                pre = minus(b);
+                window = true;
+            }
+            if (n == 3) {
+                post = c;
+            }
+        } else if (std::sscanf(text, ":-%d+%d", &a, &b) == 2) {
+            matched = true;
+            pre = minus(a);
+            post = b;
+            window = true;
+        } else if (std::strncmp(text, "cu:cu", 5) == 0) {
+            matched = true;
+            req_hour = st.file_date.hour;
+            req_min = st.file_date.minute;
+            if (std::sscanf(text + 5, "-%d+%d", &a, &b) == 2) {
+                pre = minus(a);
+                post = b;
+                window = true;
+            }
+        } else if (std::strncmp(text, "cu", 2) == 0) {
+            matched = true;
+            const char *rest = text + 2;
+            const int n5 = std::sscanf(rest, "-%d-%d+%d", &a, &b, &c);
+            if (n5 == 3) {
+                move_back(a);
+                pre = minus(b);
+                post = c;
+                window = true;
+            } else if (std::sscanf(rest, "-%d+%d", &b, &c) == 2) {
+                req_hour = st.file_date.hour;
+                req_min = 0;
+                pre = minus(b);
+                post = c;
+                window = true;
+            } else if (n5 >= 1) {
+                move_back(a);
+            } else if ((n = std::sscanf(rest, ":%d-%d+%d", &a, &b, &c)) >= 1) {
+                req_hour = st.file_date.hour;
+                req_min = a;
+                if (n >= 2) {
+                    pre = minus(b);
+                    window = true;
+                }
+                if (n == 3) {
+                    post = c;
+                }
+            } else {
+                req_hour = st.file_date.hour;
+                req_min = 0;
+            }
+        }
+    }
+
+    if (matched) {
+        // A form that leaves the hour unrequested (":-PRE+POST" without a
+        // selected hour) has no time to report; printing the missing value
+        // as a time would only mislead.
+        if (req_hour != kMissing) {
+            int shown_min = req_min;
+            if (shown_min == kMissing) {
+                shown_min =
+                    st.file_date.minute == kMissing ? 0 : st.file_date.minute;
+            }
+            MESS_print(kMessageClass, "Decoding for: %2.2d:%2.2dZ\n",
+                       req_hour, shown_min);
+        }
+        if (window) {
+            DATE_set_range(pre, post);
+            MESS_print(kMessageClass, "Decoding range: %d +%d mins\n",
+                       st.min_pre, st.min_post);
+        }
+    }
+
+    if (req_hour != kMissing) {
+        st.file_date.hour = apply_requested(st.file_date.hour, req_hour);
+    }
+    if (req_min != kMissing) {
+        st.file_date.minute = apply_requested(st.file_date.minute, req_min);
+    } else if (st.file_date.minute == kMissing) {
+        st.file_date.minute = 0;
+    }
+
+    st.base = DATE_num_sec(&st.file_date);
+    st.begin = st.base + 60LL * st.min_pre;
+    st.end = st.base + 60LL * st.min_post;
+    return 0;
+}
+
+int DATE_get_datim(DateRecord *d) {
+    if (d == nullptr) {
+        return -1;
+    }
+    *d = st.file_date;
+    return 0;
+}
+
+int DATE_set_range(int pre_minutes, int post_minutes) {
+    st.min_pre = pre_minutes;
+    st.min_post = post_minutes;
+    return 0;
+}
+
+int DATE_chk_range(int hhmm) {
+    if (hhmm == kMissing) {
+        return 0;
+    }
+    const int h = hhmm / 100;
+    const int m = hhmm % 100;
+    const int hh = st.file_date.hour;
+    const int mm = st.file_date.minute;
+    int64_t e = 0;
+    if (h == hh) {
+        e = st.base + 60LL * (m - mm);
+    } else if (h == hh - 1 || (h == 23 && hh == 0)) {
+        e = st.base + 60LL * (m - mm) - 3600;
+    } else {
+        const int64_t dh = static_cast<int64_t>(h) - hh;
+        e = st.base + 3600 * dh + 60LL * (m - mm);
+        if (dh >= 12) {
+            e -= 86400;
+        }
+        if (dh <= -12) {
+            e += 86400;
+        }
+    }
+    const int result = st.begin <= e && e <= st.end ? 1 : 0;
+    MESS_print(kRangeDebug, "%d %d %d-%d = %d\n", hhmm,
+               static_cast<int>(e - st.base),
+               static_cast<int>(st.begin - st.base),
+               static_cast<int>(st.end - st.base), result);
+    return result;
+}
+
+}  // extern "C"
