@@ -416,12 +416,12 @@ TEST_F(Overwrite, Answers) {
         {"use", 2, "u\n", 3},
         {"append", 2, "A\n", 2},
         {"empty answer", 2, "\n", 3},
-        {"end of input", 2, "", 3},
         {"anything else", 2, "x\n", 3},
         {"append is not offered by kind 1", 1, "app\n", 3},
         {"yes with kind 1", 1, "Y\n", 1},
         {"over with kind 1", 1, "o\n", 1},
         {"use with kind 1", 1, "U\n", 3},
+        {"end of input", 2, "", 3},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
@@ -433,7 +433,7 @@ TEST_F(Overwrite, Answers) {
             got = FILE_overwrite(existing.c_str(), row.kind);
             shown = out.text();
         }
-        EXPECT_EQ(got, row.want);
+        EXPECT_EQ(got, row.want) << shown;
         const std::string question =
             existing + (row.kind == 2 ? ": exists overwrite (Y,N,Use,Over,App): "
                                       : ": exists overwrite (Y,N,Use,Over): ");

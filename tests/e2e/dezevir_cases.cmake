@@ -1,0 +1,75 @@
+# The command's own behaviour: conversions, output shapes, default level.
+# Expected numbers are hand calculations on the sphere R = 63.7122 (100 km):
+# polar stereographic true at 60 N, r = R (1 + sin 60) cos lat / (1 + sin lat),
+# so (40 N, 100 W) on a domain oriented at 100 W lies at x = 0, y = -55.438657,
+# printed after rounding to single precision.
+set(PS ps,40,-100,25,17,1.2,1.2)
+set(BANNER "      DOMAIN TRANSFORMATION (Ver 5.58.3-CYGWIN-X11)\n\n")
+set(BANNER_RE "      DOMAIN TRANSFORMATION \\(Ver 5\\.58\\.3-CYGWIN-X11\\)\n\n")
+
+qmx_e2e(NAME dezevir.two_values_print_one_bare_line
+  ARGS -pd ${PS} earth2proj 40,-100
+  OUT "0.000000,-55.438656\n")
+
+qmx_e2e(NAME dezevir.explicit_level_keeps_banner_and_label
+  ARGS -me mess -pd ${PS} earth2proj 40,-100
+  OUT "${BANNER}x,y = 0.000000,-55.438656\n")
+
+qmx_e2e(NAME dezevir.conversion_name_ignores_case
+  ARGS -pd ${PS} EARTH2PROJ 40,-100
+  OUT "0.000000,-55.438656\n")
+
+qmx_e2e(NAME dezevir.proj2earth_inverts_the_point
+  ARGS -pd ${PS} proj2earth 0,-55.438656
+  OUT_REGEX "^40\\.0000[0-9][0-9],-100\\.000000\n$")
+
+# Corners: half extents 12 x 1.2 = 14.4 and 8 x 1.2 = 9.6 around the centre.
+qmx_e2e(NAME dezevir.single_corners_value_prints_labelled_corners_without_prompt
+  ARGS -pd ${PS} corners2proj
+  OUT "${BANNER}UL: x,y = -14.400001,-45.838654\nUR: x,y = 14.400001,-45.838654\nLL: x,y = -14.400001,-65.038651\nLR: x,y = 14.400001,-65.038651\n")
+
+qmx_e2e(NAME dezevir.corners_with_two_values_drop_the_labels
+  ARGS -pd ${PS} corners2earth 0,0
+  OUT_REGEX "^UL: 45\\.98[0-9]+,-117\\.43[0-9]+\nUR: 45\\.98[0-9]+,-82\\.56[0-9]+\nLL: 31\\.47[0-9]+,-112\\.48[0-9]+\nLR: 31\\.47[0-9]+,-87\\.51[0-9]+\n$")
+
+qmx_e2e(NAME dezevir.single_non_corner_value_prompts_for_both
+  ARGS -pd ${PS} earth2proj
+  STDIN "earth2proj\n40,-100\n"
+  OUT "${BANNER}Enter the conversion: Enter the coordinates: x,y = 0.000000,-55.438656\n")
+
+qmx_e2e(NAME dezevir.no_values_prompt_then_convert
+  ARGS -pd ${PS}
+  STDIN "grid2proj\n12,8\n"
+  OUT_REGEX "^${BANNER_RE}Enter the conversion: Enter the coordinates: x,y = (-?0\\.0000[0-9][0-9]),-55\\.4386[0-9][0-9]\n$")
+
+qmx_e2e(NAME dezevir.three_values_keep_banner_and_labels
+  ARGS -pd ${PS} earth2proj 40,-100 extra
+  OUT "${BANNER}x,y = 0.000000,-55.438656\n")
+
+qmx_e2e(NAME dezevir.negative_coordinate_word_is_a_value
+  ARGS -pd ll,0,0,11,11,1,1 earth2proj -40,100
+  OUT "100.000000,-40.000000\n")
+
+qmx_e2e(NAME dezevir.unknown_conversion_prints_nothing
+  ARGS -pd ${PS} nothing 1,2)
+
+qmx_e2e(NAME dezevir.unreadable_coordinates_give_missing_values_and_a_warning
+  ARGS -pd ${PS} earth2proj abc
+  OUT "-9999.000000,-9999.000000\n"
+  ERR "dezevir: Invalid coordinates: abc\n")
+
+qmx_e2e(NAME dezevir.end_of_input_at_the_prompts_ends_cleanly
+  ARGS -pd ${PS}
+  OUT "${BANNER}Enter the conversion: Enter the coordinates: ")
+
+qmx_e2e(NAME dezevir.earth2grid_and_grid2earth_round_trip
+  ARGS -pd ${PS} earth2grid 40,-100
+  OUT_REGEX "^12\\.0000[0-9][0-9],8\\.0000[0-9][0-9]\n$")
+
+qmx_e2e(NAME dezevir.grid2earth_of_the_centre
+  ARGS -pd ${PS} grid2earth 12,8
+  OUT_REGEX "^(40\\.0000[0-9][0-9]|39\\.9999[0-9][0-9]),-100\\.0000[0-9][0-9]\n$")
+
+qmx_e2e(NAME dezevir.proj2grid_and_grid2proj
+  ARGS -pd ${PS} proj2grid -14.400001,-45.838654
+  OUT_REGEX "^(0\\.0000[0-9][0-9]|-0\\.0000[0-9][0-9]),(0\\.0000[0-9][0-9]|-0\\.0000[0-9][0-9])\n$")
