@@ -1,8 +1,9 @@
 // Meteorological formulas. Every function promotes its 32-bit inputs to
 // double on entry, computes in double and rounds its result to 32 bits once.
-// A NaN or infinite input, and any result that is not finite (a division by zero or the
-// logarithm of a non-positive number on an input that passed the guards),
-// gives the missing value instead: callers test against -9999, never NaN.
+// A NaN or infinite input, and any result that is not finite (a division by
+// zero or the logarithm of a non-positive number on an input that passed the
+// guards), gives the missing value instead: callers test against -9999,
+// never NaN.
 #include "calc/calc.h"
 
 #include <cmath>
@@ -14,13 +15,13 @@ namespace {
 using qmx::f32;
 
 constexpr double kMissing = qmx::kMissingD;
-constexpr double kKappa = 0.286;       // R/cp of dry air, rounded as the diagrams use it
+constexpr double kKappa = 0.286;       // R/cp of dry air (0.2857), rounded to three digits
 constexpr double kRefPres = 1000.0;    // reference pressure of potential temperature (hPa)
 constexpr double kEpsG = 622.0;        // 1000 Rd/Rv: mixing ratio in g/kg
 constexpr double kVirtFactor = 0.609;  // Rv/Rd - 1, per (g/kg)/1000 of mixing ratio
-constexpr double kLOverCp = 2.6518986; // L/cp in K per g/kg (L = 2.6659e6 J/kg, cp = 1005.3)
+constexpr double kLOverCp = 2.6518986; // L/cp in K per g/kg of mixing ratio
 constexpr double kKelvin = 273.15;
-constexpr double kSkinTemp = 306.15;   // 33 C, the skin temperature of the Siple-Passel index
+constexpr double kSkinTemp = 306.15;    // 33 C, the skin temperature of the Siple-Passel index
 constexpr double kEarthRadius = 63.713; // in units of 100 km
 constexpr double kDegToRad = 0.017453292519943334; // the library's own factor, not pi/180
 
@@ -28,7 +29,9 @@ constexpr double kDegToRad = 0.017453292519943334; // the library's own factor, 
 // temperature: a value above this is a temperature in kelvin.
 constexpr double kTempThreshold = 100.0;
 
-bool is_missing(double v) { return v == kMissing; }
+bool is_missing(double v) {
+    return v == kMissing;
+}
 
 // Rounds a result to 32 bits, turning anything non-finite into missing.
 float result(double v) {
@@ -38,10 +41,12 @@ float result(double v) {
 
 // True when any input is NaN or infinite: such inputs are outside every
 // function's domain and give the missing value.
-template <typename... T> bool any_bad(T... v) { return (!std::isfinite(static_cast<double>(v)) || ...); }
+template <typename... T> bool any_bad(T... v) {
+    return (!std::isfinite(static_cast<double>(v)) || ...);
+}
 
-// Saturation vapour pressure over water (Goff-Gratch 1946, in the form of the
-// Smithsonian Meteorological Tables); the caller has checked T >= 100.
+// Saturation vapour pressure over water: Goff and Gratch (1946) with its
+// terms gathered into one exponent of ten; the caller has checked T >= 100.
 double svp(double t) {
     const double expo = 23.832241 - 5.02808 * std::log10(t) -
                         1.3816e-07 * std::pow(10.0, 11.344 - 0.0303998 * t) +
@@ -50,7 +55,9 @@ double svp(double t) {
 }
 
 // Fahrenheit from kelvin.
-double to_fahrenheit(double t) { return (t - kKelvin) * 9.0 / 5.0 + 32.0; }
+double to_fahrenheit(double t) {
+    return (t - kKelvin) * 9.0 / 5.0 + 32.0;
+}
 
 // The 16-term heat-index regression in degrees Fahrenheit and percent.
 double heat_index_regression(double t, double r) {
@@ -59,10 +66,9 @@ double heat_index_regression(double t, double r) {
     const double r2 = r * r;
     const double r3 = r2 * r;
     return 16.0 + 0.185212 * t + 5.37941 * r - 0.100254 * t * r + 0.00941695 * t2 +
-           0.00728898 * r2 + 0.000345372 * t2 * r - 0.000814971 * t * r2 +
-           1.02102e-05 * t2 * r2 - 3.8646e-05 * t3 + 2.91583e-05 * r3 + 1.42721e-06 * t3 * r +
-           1.97483e-07 * t * r3 - 2.18429e-08 * t3 * r2 + 8.43296e-10 * t2 * r3 -
-           4.81975e-11 * t3 * r3;
+           0.00728898 * r2 + 0.000345372 * t2 * r - 0.000814971 * t * r2 + 1.02102e-05 * t2 * r2 -
+           3.8646e-05 * t3 + 2.91583e-05 * r3 + 1.42721e-06 * t3 * r + 1.97483e-07 * t * r3 -
+           2.18429e-08 * t3 * r2 + 8.43296e-10 * t2 * r3 - 4.81975e-11 * t3 * r3;
 }
 
 // Siple-Passel wind-chill factor (10 sqrt(V) + 10.45 - V) with the wind
@@ -72,7 +78,7 @@ double siple_factor(double v) {
     return 10.0 * std::sqrt(vv) + 10.45 - vv;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -345,7 +351,7 @@ float heat_index(float t_in, float td_in) {
     if (t < 0.0 || td < 0.0 || td > t) return qmx::kMissingF;
     const double tf = to_fahrenheit(t);
     const double es = vapor_pr(t_in);
-    if (es <= 0.0) return qmx::kMissingF;  // below 100 K: no humidity to speak of
+    if (es <= 0.0) return qmx::kMissingF; // below 100 K: no humidity to speak of
     const double rh = 100.0 * static_cast<double>(vapor_pr(td_in)) / es;
     double hi = f32(60.8 + 1.2 * (tf - 68.0) + 0.0936 * rh);
     if (hi >= 77.0) hi = heat_index_regression(tf, rh);
@@ -399,11 +405,15 @@ float calc_earth_dist(float lat1_in, float lon1_in, float lat2_in, float lon2_in
     const double lon1 = lon1_in * kDegToRad;
     const double lat2 = lat2_in * kDegToRad;
     const double lon2 = lon2_in * kDegToRad;
-    double c = std::sin(lat1) * std::sin(lat2) + std::cos(lat1) * std::cos(lat2) * std::cos(lon2 - lon1);
-    // Rounding can carry the cosine of the central angle just past 1 for
-    // (nearly) equal points; acos would then give NaN instead of 0.
-    c = std::fmin(std::fmax(c, -1.0), 1.0);
-    return result(std::acos(c) * 100.0 * kEarthRadius);
+    // The central angle of the spherical law of cosines,
+    // acos(sin lat1 sin lat2 + cos lat1 cos lat2 cos dlon), in its haversine
+    // form: the same angle, but the cosine form loses the small angles to
+    // rounding (a point and itself would come out 0.1 m apart).
+    const double sdlat = std::sin((lat2 - lat1) / 2.0);
+    const double sdlon = std::sin((lon2 - lon1) / 2.0);
+    double h = sdlat * sdlat + std::cos(lat1) * std::cos(lat2) * sdlon * sdlon;
+    h = std::fmin(std::fmax(h, 0.0), 1.0);
+    return result(2.0 * std::asin(std::sqrt(h)) * 100.0 * kEarthRadius);
 }
 
-}  // extern "C"
+} // extern "C"

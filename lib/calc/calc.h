@@ -13,8 +13,8 @@
  * give the missing value -9999.0 (QMX_MISSING_F), or 0.0 where stated. A NaN
  * or infinite input, and an input that passes the guards but leaves a formula
  * undefined (a division by zero, the logarithm of zero), give -9999.0: no
- * function returns NaN or an infinity. Iterations
- * are bounded (temp_on_satad 12 steps, lcl_pres 8 updates).
+ * function returns NaN or an infinity. Iterations are bounded (temp_on_satad
+ * 12 steps, lcl_pres 8 updates).
  *
  * Where an argument may be either a vapour pressure (or mixing ratio) or a
  * temperature, a value not above 100 is the former and a value above 100 a
@@ -132,7 +132,7 @@ float pres_alt(float p);
 /* Distance. */
 
 /* Great-circle distance (km) between two earth points (degrees) on a sphere
- * of radius 6371.3 km. */
+ * of radius 6371.3 km; 0 for a point and itself. */
 float calc_earth_dist(float lat1, float lon1, float lat2, float lon2);
 
 #ifdef __cplusplus

@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr unsigned int kStderrBits = 0xF0u;  // error and warning classes
+constexpr unsigned int kStderrBits = 0xF0u; // error and warning classes
 constexpr int kDefaultMaxLines = 22;
-constexpr size_t kMaxFilenameLen = 79;  // longest name accepted after "dfi"
+constexpr size_t kMaxFilenameLen = 79; // longest name accepted after "dfi"
 
 struct State {
-    unsigned int mess_level = 0xFFFFFu;  // the out2 level
+    unsigned int mess_level = 0xFFFFFu; // the out2 level
     int mess_set = 0;
     int mess_out = 1;
     int page = 1;
@@ -43,7 +43,8 @@ unsigned int fill_downward(unsigned int m) {
     if (m == 0) return 0;
     if (m & 0x80000000u) return 0xFFFFFFFFu;
     unsigned int top = 0x40000000u;
-    while (!(m & top)) top >>= 1;
+    while (!(m & top))
+        top >>= 1;
     return m | (top | (top - 1));
 }
 
@@ -99,9 +100,9 @@ struct LevelWord {
     unsigned int mask;
 };
 constexpr LevelWord kLevelWords[] = {
-    {"print", 0xFu},        {"error", 0x30u},       {"warn", 0xC0u},
-    {"mess", 0xF00u},       {"out1", 0xF000u},      {"out2", 0xF0000u},
-    {"out3", 0xF00000u},    {"out4", 0xF000000u},   {"debug", 0xF0000000u},
+    {"print", 0xFu},     {"error", 0x30u},     {"warn", 0xC0u},
+    {"mess", 0xF00u},    {"out1", 0xF000u},    {"out2", 0xF0000u},
+    {"out3", 0xF00000u}, {"out4", 0xF000000u}, {"debug", 0xF0000000u},
 };
 
 void apply_level_word(const char *tok) {
@@ -236,13 +237,21 @@ int MESS_print_prog(const char *title) {
     return 0;
 }
 
-int MESS_check(unsigned int cls) { return (cls & st.mess_level) ? 1 : 0; }
+int MESS_check(unsigned int cls) {
+    return (cls & st.mess_level) ? 1 : 0;
+}
 
-unsigned int MESS_get(void) { return st.mess_level; }
+unsigned int MESS_get(void) {
+    return st.mess_level;
+}
 
-int MESS_check_set(void) { return st.mess_set; }
+int MESS_check_set(void) {
+    return st.mess_set;
+}
 
-int MESS_get_max_lines(void) { return st.max_lines; }
+int MESS_get_max_lines(void) {
+    return st.max_lines;
+}
 
 int MESS_set(int code, unsigned int mask) {
     if (code <= 4) ++st.mess_set;

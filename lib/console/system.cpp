@@ -36,11 +36,11 @@ constexpr const char *kVersion = "5.58.3-CYGWIN-X11";
 constexpr int kNumProcs = 10;
 constexpr size_t kMaxProcName = 15;
 constexpr size_t kMaxProcFile = 95;
-constexpr size_t kMaxAnswer = 79;    // longest answer line kept
-constexpr size_t kMaxResName = 23;   // longest resource name of "set"
+constexpr size_t kMaxAnswer = 79;  // longest answer line kept
+constexpr size_t kMaxResName = 23; // longest resource name of "set"
 constexpr int kPromptlWidth = 19;
 constexpr size_t kPromptlAlloc = 81;
-constexpr int kVsizeField = 23;      // field of /proc/<pid>/stat holding vsize
+constexpr int kVsizeField = 23; // field of /proc/<pid>/stat holding vsize
 
 struct Proc {
     int pid = 0;
@@ -58,7 +58,9 @@ struct State {
 };
 State st;
 
-bool valid_index(int index) { return index >= 0 && index < kNumProcs; }
+bool valid_index(int index) {
+    return index >= 0 && index < kNumProcs;
+}
 
 // Reads one answer line; only its first 79 characters are kept, the rest of
 // a longer line is read and dropped so that it cannot become the next answer.
@@ -78,15 +80,19 @@ bool read_answer(std::string &line) {
     return true;
 }
 
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool is_space(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // Like scanf's "%<width>s": skips leading white space and takes at most
 // `width` characters up to the next white space. Empty when there is no word.
 std::string first_word(const std::string &line, size_t width) {
     size_t i = 0;
-    while (i < line.size() && is_space(line[i])) ++i;
+    while (i < line.size() && is_space(line[i]))
+        ++i;
     size_t j = i;
-    while (j < line.size() && !is_space(line[j]) && j - i < width) ++j;
+    while (j < line.size() && !is_space(line[j]) && j - i < width)
+        ++j;
     return line.substr(i, j - i);
 }
 
@@ -108,7 +114,8 @@ enum class Scan { Empty, NoMatch, Converted };
 
 template <typename Parse> Scan scan_number(const std::string &line, Parse parse) {
     const char *p = line.c_str();
-    while (*p && is_space(*p)) ++p;
+    while (*p && is_space(*p))
+        ++p;
     if (*p == '\0') return Scan::Empty;
     return parse(p) ? Scan::Converted : Scan::NoMatch;
 }
@@ -167,9 +174,13 @@ bool redirect(int target, const char *path, int flags) {
 
 } // namespace
 
-const char *QMX_version(void) { return kVersion; }
+const char *QMX_version(void) {
+    return kVersion;
+}
 
-void QMX_exit(int status) { std::exit(status); }
+void QMX_exit(int status) {
+    std::exit(status);
+}
 
 int QMX_set_command(const char *line) {
     if (line == nullptr) return 0;
@@ -178,11 +189,15 @@ int QMX_set_command(const char *line) {
         // white space, take the name up to "=" or a blank, skip the run of
         // "=" and blanks; the rest, blanks included, is the value.
         const char *p = line;
-        while (*p && is_space(*p)) ++p;
-        while (*p && !is_space(*p)) ++p;
-        while (*p && is_space(*p)) ++p;
+        while (*p && is_space(*p))
+            ++p;
+        while (*p && !is_space(*p))
+            ++p;
+        while (*p && is_space(*p))
+            ++p;
         const char *name = p;
-        while (*p && *p != '=' && *p != ' ') ++p;
+        while (*p && *p != '=' && *p != ' ')
+            ++p;
         const std::string res(name, static_cast<size_t>(p - name));
         if (res.empty()) {
             MESS_print(0x800, "Set resources\n");
@@ -195,8 +210,9 @@ int QMX_set_command(const char *line) {
                        kMaxResName, res.c_str());
             return 1;
         }
-        while (*p == '=' || *p == ' ') ++p;
-        RES_put(res.c_str(), p);  // a name alone stores the empty value
+        while (*p == '=' || *p == ' ')
+            ++p;
+        RES_put(res.c_str(), p); // a name alone stores the empty value
         return 1;
     }
     if (strncasecmp(line, "exit", 4) == 0) QMX_exit(0);
@@ -215,11 +231,11 @@ char *QMX_prompts(const char *prompt, char *buf, int size) {
     std::string line;
     for (;;) {
         show_prompt(prompt);
-        if (!read_answer(line)) return buf;  // end of input: buffer unchanged
+        if (!read_answer(line)) return buf; // end of input: buffer unchanged
         const std::string word = first_word(line, width);
         if (!word.empty()) store_word(buf, room, word);
         if (QMX_set_command(line.c_str())) continue;
-        return buf;  // a word was taken, or the answer was empty
+        return buf; // a word was taken, or the answer was empty
     }
 }
 
@@ -293,7 +309,9 @@ int QMX_add_proc(int pid, const char *name) {
     return 0;
 }
 
-int QMX_numproc(void) { return st.num_proc; }
+int QMX_numproc(void) {
+    return st.num_proc;
+}
 
 int QMX_proc(int pid) {
     for (int i = 0; i < kNumProcs; ++i)
@@ -357,7 +375,7 @@ int QMX_run(const char *prog, char *const argv[], char *const envp[], int flags)
     if (prog == nullptr) return -1;
     const bool background = (flags & QMX_RUN_BACKGROUND) != 0;
     if (background && st.num_proc == kNumProcs) return 0;
-    std::fflush(nullptr);  // the child must not write the parent's buffers again
+    std::fflush(nullptr); // the child must not write the parent's buffers again
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0)
@@ -385,7 +403,7 @@ int QMX_run_func(int (*func)(int), int arg) {
 int QMX_back_proc(void) {
     std::fflush(nullptr);
     const pid_t pid = fork();
-    if (pid != 0) QMX_exit(0);  // the parent ends, also when no child was made
+    if (pid != 0) QMX_exit(0); // the parent ends, also when no child was made
     signal(SIGINT, SIG_DFL);
     close(0);
     close(1);
@@ -400,7 +418,9 @@ int QMX_back_proc(void) {
     return 1;
 }
 
-int QMX_get_pid(void) { return static_cast<int>(getpid()); }
+int QMX_get_pid(void) {
+    return static_cast<int>(getpid());
+}
 
 int QMX_sleep(float seconds) {
     const double sec = seconds;
@@ -443,7 +463,8 @@ long long QMX_get_virt_mem(void) {
     std::string text;
     char chunk[512];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) text.append(chunk, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0)
+        text.append(chunk, n);
     FILE_close(fp);
     // Field 2 is the program name in parentheses and may itself hold blanks,
     // so the words are counted from its closing parenthesis (field 3 on).
@@ -452,10 +473,12 @@ long long QMX_get_virt_mem(void) {
     const char *p = text.c_str() + close_paren + 1;
     std::string word;
     for (int field = 3; field <= kVsizeField; ++field) {
-        while (*p && is_space(*p)) ++p;
+        while (*p && is_space(*p))
+            ++p;
         if (*p == '\0') return 0;
         const char *s = p;
-        while (*p && !is_space(*p)) ++p;
+        while (*p && !is_space(*p))
+            ++p;
         word.assign(s, static_cast<size_t>(p - s));
     }
     char *end = nullptr;

@@ -19,9 +19,9 @@ constexpr unsigned int kWarning = 0xC0;
 constexpr unsigned int kMessage = 0xF00;
 constexpr int kBytesPerRecord = 59; // typical length of one record line
 constexpr int kMaxEstimate = 4000;
-constexpr size_t kMaxPath = 79; // full paths stay under 80 characters
+constexpr size_t kMaxPath = 79;              // full paths stay under 80 characters
 constexpr float kHighestElevation = 9000.0f; // above: a missing-value code
-constexpr int32_t kBadPriority = 9; // a code without its digit plots last
+constexpr int32_t kBadPriority = 9;          // a code without its digit plots last
 
 struct State {
     FILE *city_file = nullptr;
@@ -46,6 +46,21 @@ int scan_text(FILE *fp, char *dst, int width) {
     char fmt[16];
     std::snprintf(fmt, sizeof fmt, "%%%ds", width);
     return std::fscanf(fp, fmt, dst);
+}
+
+// Moves over input while `keep(c)` holds; the first other character stays.
+template <typename Pred> void pass_over(FILE *fp, Pred keep) {
+    int c;
+    while ((c = std::getc(fp)) != EOF && keep(c)) {
+    }
+    if (c != EOF) std::ungetc(c, fp);
+}
+
+bool is_space(int c) {
+    return std::isspace(c) != 0;
+}
+bool is_word(int c) {
+    return std::isspace(c) == 0;
 }
 
 // Sets the priority fields from the priority code: an optional "*", the
@@ -100,15 +115,13 @@ int CTY_read(int /*fd*/, CtyRecord *rec) {
         // matter ("*3*"), the rest of a longer word is passed over.
         char code[4] = "";
         if (next(scan_text(fp, code, 3))) {
-            if (std::fscanf(fp, "%*[^ \t\n\v\f\r]") == EOF) { /* end of input: nothing more */
-            }
+            pass_over(fp, is_word);
             decode_priority(code, rec);
             if (next(std::fscanf(fp, "%f", &rec->lat)) && next(std::fscanf(fp, "%f", &rec->lon)) &&
-                next(std::fscanf(fp, "%f", &rec->elev)) &&
-                next(std::fscanf(fp, "%d", &rec->wmo)) && next(std::fscanf(fp, "%d", &rec->extra))) {
+                next(std::fscanf(fp, "%f", &rec->elev)) && next(std::fscanf(fp, "%d", &rec->wmo)) &&
+                next(std::fscanf(fp, "%d", &rec->extra))) {
                 // The whitespace after the tenth field ends the record.
-                if (std::fscanf(fp, " ") == EOF) { /* end of input */
-                }
+                pass_over(fp, is_space);
             }
         }
     }
@@ -180,8 +193,8 @@ int CTY_get(const char *name, const char *key, CtyRecord *rec) {
     while (!found && CTY_read(fd, rec) > 0) {
         char wmo[16];
         std::snprintf(wmo, sizeof wmo, "%05d", static_cast<int>(rec->wmo));
-        found = equals_nocase(key, rec->id) || equals_nocase(key, rec->name) ||
-                equals_nocase(key, wmo);
+        found =
+            equals_nocase(key, rec->id) || equals_nocase(key, rec->name) || equals_nocase(key, wmo);
     }
     CTY_close(fd);
     return found ? 1 : 0;

@@ -16,8 +16,8 @@ typedef struct CtyRecord {
     char country[3];
     char id[10];
     int32_t prior;
-    char star1;     /* '*' or ' ' */
-    char star2;     /* '*' or ' ' */
+    char star1; /* '*' or ' ' */
+    char star2; /* '*' or ' ' */
     float lat;
     float lon;
     float elev;

@@ -478,10 +478,7 @@ int untran_mollweide(double x, double y, float *lat, float *lon) {
     const double s = y / kEarthRadius;
     if (s < -1.0 || s > 1.0) return not_shown(lat, lon);
     const double theta = f32(std::asin(s));
-    // At the poles every longitude meets in one point: give the centre's.
-    const double l = (s == 1.0 || s == -1.0)
-                         ? static_cast<double>(st.domain.plon)
-                         : f32(x * 90.0 / (std::cos(theta) * kEarthRadius) + st.domain.plon);
+    const double l = f32(x * 90.0 / (std::cos(theta) * kEarthRadius) + st.domain.plon);
     const double q = f32((std::sin(2.0 * theta) + 2.0 * theta) / kMollPi);
     if (q < -1.0 || q > 1.0) return not_shown(lat, lon);
     return shown(lat, lon, std::asin(q) * kRadToDeg, l);
@@ -1027,8 +1024,10 @@ float MAP_dir_adj(float dir_in, float x_in, float y_in) {
         if (x == 0.0 && y == 0.0) return f32(dir + d.plon);
         return f32(dir + atan2d(x, y));
     case 4:
+        // The point's angle on the cone, n dlon; the grid turns against true
+        // north by it, with the hemisphere's sign (as for the polar case).
         if (st.xfactor == kMissingF) derive_lambert();
-        return f32(dir - atan2d(x, -st.scale * y));
+        return f32(dir - st.scale * atan2d(x, -st.scale * y));
     case 9:
         return sat_dir_adj(dir, x, y);
     default:
@@ -1051,7 +1050,7 @@ float MAP_undir_adj(float dir_in, float x_in, float y_in) {
         return f32(dir - atan2d(x, y));
     case 4:
         if (st.xfactor == kMissingF) derive_lambert();
-        return f32(dir + atan2d(x, -st.scale * y));
+        return f32(dir + st.scale * atan2d(x, -st.scale * y));
     case 9:
         return sat_undir_adj(dir, x, y);
     default:

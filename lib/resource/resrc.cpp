@@ -28,19 +28,19 @@
 
 namespace {
 
-constexpr int kNoIndex = QMX_MISSING;   // entry that belongs to no option row
-constexpr size_t kMaxKey = 49;          // longest command-line or defaults key
-constexpr size_t kMaxValue = 199;       // longest defaults-file or environment value
-constexpr size_t kMaxName = 29;         // longest name taken from a defaults key
-constexpr int kAllPositions = 10;       // positional row that takes every free value
-constexpr unsigned int kPrint = 0xFu;   // help and results
-constexpr unsigned int kList = 0x8u;    // one bit of the print class, for RES_list
+constexpr int kNoIndex = QMX_MISSING; // entry that belongs to no option row
+constexpr size_t kMaxKey = 49;        // longest command-line or defaults key
+constexpr size_t kMaxValue = 199;     // longest defaults-file or environment value
+constexpr size_t kMaxName = 29;       // longest name taken from a defaults key
+constexpr int kAllPositions = 10;     // positional row that takes every free value
+constexpr unsigned int kPrint = 0xFu; // help and results
+constexpr unsigned int kList = 0x8u;  // one bit of the print class, for RES_list
 constexpr unsigned int kWarn = 0xC0u;
 constexpr unsigned int kTrace = 0x80000000u;
-constexpr unsigned int kWarnLevel = 0xFFu;  // print, error and warning classes
+constexpr unsigned int kWarnLevel = 0xFFu; // print, error and warning classes
 const char *const kDefaultPath = ".:/home/qmx/etc:/usr/local/qmx/etc";
 const char *const kNoProgram = "QMX";
-const char kNoPath[] = "";  // type 8 "none": an empty text that is not a heap copy
+const char kNoPath[] = ""; // type 8 "none": an empty text that is not a heap copy
 
 // Program flags written by the conversions.
 constexpr int kFlagDevice = 2;
@@ -54,16 +54,16 @@ constexpr int kFlagHelp = 20;
 struct Entry {
     int32_t opt_index = kNoIndex;
     std::string name;
-    std::optional<std::string> value;  // none: an option given without value
+    std::optional<std::string> value; // none: an option given without value
     int32_t type = RES_STRING;
     std::unique_ptr<Entry> next;
 };
 
 struct State {
-    Entry root_res;               // list head only; root_res.next is the first entry
-    Entry *prev = &root_res;      // where a new entry is linked
+    Entry root_res;          // list head only; root_res.next is the first entry
+    Entry *prev = &root_res; // where a new entry is linked
     int clargc = 0;
-    std::vector<std::string> clargv;  // a copy of the command line
+    std::vector<std::string> clargv; // a copy of the command line
 
     State() = default;
     State(const State &) = delete;
@@ -71,7 +71,8 @@ struct State {
     ~State() {
         // Unlink one by one so a long list is not destroyed recursively.
         std::unique_ptr<Entry> e = std::move(root_res.next);
-        while (e) e = std::move(e->next);
+        while (e)
+            e = std::move(e->next);
     }
 };
 State st;
@@ -114,10 +115,18 @@ Entry *link_entry(int opt_index, const char *name, const char *value, int type) 
 
 // ---- Small text helpers ----------------------------------------------------
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equal_ci(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -141,7 +150,8 @@ int clamp_int(long long v, long long lo, long long hi) {
 // Advances `p` past what was read; false (p unchanged) when nothing was read.
 bool scan_int(const char *&p, int width, int &out) {
     const char *s = p;
-    while (is_space(*s)) ++s;
+    while (is_space(*s))
+        ++s;
     int used = 0;
     bool neg = false;
     if (*s == '-' || *s == '+') {
@@ -173,21 +183,25 @@ int leading_int(const char *text) {
 // are not numbers here.
 float leading_float(const char *text) {
     const char *s = text;
-    while (is_space(*s)) ++s;
+    while (is_space(*s))
+        ++s;
     const char *start = s;
     if (*s == '-' || *s == '+') ++s;
     int digits = 0;
-    while (is_digit(*s)) ++s, ++digits;
+    while (is_digit(*s))
+        ++s, ++digits;
     if (*s == '.') {
         ++s;
-        while (is_digit(*s)) ++s, ++digits;
+        while (is_digit(*s))
+            ++s, ++digits;
     }
     if (digits == 0) return 0.0f;
     if (*s == 'e' || *s == 'E') {
         const char *e = s + 1;
         if (*e == '-' || *e == '+') ++e;
         if (is_digit(*e)) {
-            while (is_digit(*e)) ++e;
+            while (is_digit(*e))
+                ++e;
             s = e;
         }
     }
@@ -198,23 +212,25 @@ float leading_float(const char *text) {
     return qmx::f32(v);
 }
 
-template <class T> void put(void *dest, T v) { std::memcpy(dest, &v, sizeof v); }
+template <class T> void put(void *dest, T v) {
+    std::memcpy(dest, &v, sizeof v);
+}
 
 // ---- Option catalogue ------------------------------------------------------
 
 enum class Help {
-    kLine,      // " %-10s  description"
-    kLevel,     // one line and the list of level words
-    kDomain,    // usage line, description line, domain explanation
-    kRegion,    // as kDomain and the list of region names
-    kObjective  // usage line and description line
+    kLine,     // " %-10s  description"
+    kLevel,    // one line and the list of level words
+    kDomain,   // usage line, description line, domain explanation
+    kRegion,   // as kDomain and the list of region names
+    kObjective // usage line and description line
 };
 
 struct Code {
     int code;
     const char *name;
-    const char *abbrev;  // null for a positional option
-    int position;        // 1 to 10 for a positional option
+    const char *abbrev; // null for a positional option
+    int position;       // 1 to 10 for a positional option
     const char *env;
     int type;
     const char *usage;
@@ -335,20 +351,19 @@ constexpr Keyword kFilePolicy[] = {{"use", 3},   {"over", 1},   {"calc", 1},
                                    {"reuse", 3}, {"recalc", 1}, {"app", 2}};
 
 constexpr Keyword kPlotTypes[] = {
-    {"raw", 0},    {"none", 99},   {"value", 17}, {"gvalue", 17}, {"cf", 15},    {"lcf", 16},
-    {"ln", 12},    {"dln", 13},    {"ndln", 14},  {"vect", 21},   {"barb", 22},  {"strm", 23},
-    {"stream", 23}, {"an", 54},    {"number", 54}, {"pm", 55},    {"skewt", 62}, {"ema", 63},
-    {"teph", 64},  {"rteph", 65},  {"stuve", 61}, {"hodo", 69}};
+    {"raw", 0},     {"none", 99},  {"value", 17},  {"gvalue", 17}, {"cf", 15},    {"lcf", 16},
+    {"ln", 12},     {"dln", 13},   {"ndln", 14},   {"vect", 21},   {"barb", 22},  {"strm", 23},
+    {"stream", 23}, {"an", 54},    {"number", 54}, {"pm", 55},     {"skewt", 62}, {"ema", 63},
+    {"teph", 64},   {"rteph", 65}, {"stuve", 61},  {"hodo", 69}};
 
 // Plot switches of the draw components; "none", "all" and "text" are
 // handled apart because they act on groups of switches.
 constexpr int kSwitchText = 0;
 constexpr int kSwitchBorder = 11;
 constexpr int kSwitchAll = 12;
-constexpr Keyword kDrawSwitches[] = {{"text_ul", 1}, {"text_uc", 2}, {"text_ur", 3},
-                                     {"text_ll", 4}, {"text_lc", 5}, {"text_lr", 6},
-                                     {"sum", 10},    {"data", 7},    {"grid", 9},
-                                     {"map", 8},     {"bord", 11}};
+constexpr Keyword kDrawSwitches[] = {{"text_ul", 1}, {"text_uc", 2}, {"text_ur", 3}, {"text_ll", 4},
+                                     {"text_lc", 5}, {"text_lr", 6}, {"sum", 10},    {"data", 7},
+                                     {"grid", 9},    {"map", 8},     {"bord", 11}};
 
 template <size_t N> const Keyword *lookup(const Keyword (&table)[N], std::string_view word) {
     for (const Keyword &k : table)
@@ -393,8 +408,7 @@ void apply_draw(const char *text) {
 bool digits_at(const char *text, size_t len, size_t pos, int width, int32_t &out) {
     if (pos >= len || !is_digit(text[pos])) return false;
     int v = 0;
-    for (int i = 0; i < width && pos + static_cast<size_t>(i) < len && is_digit(text[pos + i]);
-         ++i)
+    for (int i = 0; i < width && pos + static_cast<size_t>(i) < len && is_digit(text[pos + i]); ++i)
         v = v * 10 + (text[pos + i] - '0');
     out = v;
     return true;
@@ -431,8 +445,8 @@ void parse_time(const char *text, DateRecord &d) {
     } else if (len == 3 && is_digit(text[0]) && !colon) {
         scan_field(p, 1, d.day) && scan_field(p, 2, d.hour);
     } else if (std::strchr(text, 'd') != nullptr) {
-        scan_field(p, 0, d.day) && literal(p, 'd') && scan_field(p, 0, d.hour) &&
-            literal(p, ':') && scan_field(p, 0, d.minute);
+        scan_field(p, 0, d.day) && literal(p, 'd') && scan_field(p, 0, d.hour) && literal(p, ':') &&
+            scan_field(p, 0, d.minute);
     } else if (text[0] == ':') {
         ++p;
         scan_field(p, 0, d.minute);
@@ -479,7 +493,9 @@ size_t dest_need(int type) {
 
 // ---- Command-line words ----------------------------------------------------
 
-bool keyed_single(const char *w) { return w[0] == '-' && is_letter(w[1]); }
+bool keyed_single(const char *w) {
+    return w[0] == '-' && is_letter(w[1]);
+}
 
 // The start of the key of a keyed word ("-k..." or "--k..."), or null for a
 // positional value.  "--" alone is neither; the caller skips it first.
@@ -492,7 +508,7 @@ const char *key_start(const char *w) {
 struct KeyedWord {
     std::string key;
     std::optional<std::string> value;
-    bool took_next = false;  // the value is the next word, which was consumed
+    bool took_next = false; // the value is the next word, which was consumed
 };
 
 // The key runs to the first "="; the value follows it, or is the next word
@@ -513,10 +529,16 @@ KeyedWord read_keyed(const char *start, int &i, int argc, const char *const *arg
     return k;
 }
 
-const char *opt_cstr(const std::optional<std::string> &v) { return v ? v->c_str() : nullptr; }
+const char *opt_cstr(const std::optional<std::string> &v) {
+    return v ? v->c_str() : nullptr;
+}
 
-bool has_name(const ResOption &r) { return r.name != nullptr && r.name[0] != '\0'; }
-bool is_keyed(const ResOption &r) { return has_name(r) && r.abbrev != nullptr; }
+bool has_name(const ResOption &r) {
+    return r.name != nullptr && r.name[0] != '\0';
+}
+bool is_keyed(const ResOption &r) {
+    return has_name(r) && r.abbrev != nullptr;
+}
 bool is_positional(const ResOption &r) {
     return has_name(r) && r.abbrev == nullptr && r.position > 0;
 }
@@ -524,7 +546,8 @@ bool is_positional(const ResOption &r) {
 // "-name" and "-default"/"-df" (and their abbreviations) belong to the
 // pre-scan; the main pass skips them.
 bool prescan_key_ci(std::string_view key) {
-    return (!key.empty() && key.size() <= 4 && equal_ci(key, std::string_view("name").substr(0, key.size()))) ||
+    return (!key.empty() && key.size() <= 4 &&
+            equal_ci(key, std::string_view("name").substr(0, key.size()))) ||
            starts_ci(key, "default") || starts_ci(key, "df");
 }
 
@@ -580,8 +603,10 @@ void read_search_path(const std::vector<int> &rows, const ResOption *table) {
     }
     for (int i = 0; i < n; ++i) {
         const char *item = items[i];
-        if (item[0] == '+') DEF_tag(item + 1);
-        else if (item[0] != '#') read_defaults(item, rows, table);
+        if (item[0] == '+')
+            DEF_tag(item + 1);
+        else if (item[0] != '#')
+            read_defaults(item, rows, table);
     }
     free_parsed_array(n, items);
 }
@@ -669,7 +694,7 @@ void help_domain(const Code &c) {
     MESS_print(kPrint, "               nx,ny=number of gridpoints and dx,dy=grid spacing\n");
 }
 
-}  // namespace
+} // namespace
 
 // ---- Store -----------------------------------------------------------------
 
@@ -736,8 +761,10 @@ int RES_getvals(const char *name, int *count, char ***list) {
 
 int RES_list(void) {
     for (const Entry *e = st.root_res.next.get(); e != nullptr; e = e->next.get()) {
-        if (e->value) MESS_print(kList, "%s: %s\n", e->name.c_str(), e->value->c_str());
-        else MESS_print(kList, "%s:\n", e->name.c_str());
+        if (e->value)
+            MESS_print(kList, "%s: %s\n", e->name.c_str(), e->value->c_str());
+        else
+            MESS_print(kList, "%s:\n", e->name.c_str());
     }
     return 0;
 }
@@ -755,7 +782,9 @@ int RES_setCL(int argc, const char *const *argv) {
     return 1;
 }
 
-const char *RES_get_prog(void) { return st.clargv.empty() ? nullptr : st.clargv[0].c_str(); }
+const char *RES_get_prog(void) {
+    return st.clargv.empty() ? nullptr : st.clargv[0].c_str();
+}
 
 char *RES_get_progname(char *buf, size_t size) {
     const char *path = RES_get_prog();
@@ -814,20 +843,21 @@ int RES_init(int argc, const char *const *argv, const int *keys, const int *posi
             table.push_back(row);
         }
     }
-    table.push_back(ResOption{});  // name none ends the table
+    table.push_back(ResOption{}); // name none ends the table
     RES_decode(argc > 0 && argv != nullptr ? argv[0] : nullptr, argc, argv, table.data());
     if (const char *tz = std::getenv("qmxtz")) DATE_set_TZ(tz);
     return 1;
 }
 
 int RES_decode(const char *prog, int argc, const char *const *argv, const ResOption *table) {
-    (void)prog;  // the program path is argv[0], remembered with the command line
+    (void)prog; // the program path is argv[0], remembered with the command line
     if (argv == nullptr) argc = 0;
     RES_setCL(argc, argv);
     DEF_prog();
 
     int nrows = 0;
-    while (table != nullptr && table[nrows].name != nullptr) ++nrows;
+    while (table != nullptr && table[nrows].name != nullptr)
+        ++nrows;
     std::vector<int> named;
     for (int r = 0; r < nrows; ++r)
         if (has_name(table[r])) named.push_back(r);
@@ -907,8 +937,8 @@ int RES_conv_data(const char *value, void *dest, size_t size, int type) {
         return 1;
     case RES_SHORT:
         if (is_digit(value[0]))
-            put<int16_t>(dest, static_cast<int16_t>(clamp_int(leading_int(value), INT16_MIN,
-                                                              INT16_MAX)));
+            put<int16_t>(dest,
+                         static_cast<int16_t>(clamp_int(leading_int(value), INT16_MIN, INT16_MAX)));
         return 1;
     case RES_LONG:
         if (is_digit(value[0])) put<int32_t>(dest, leading_int(value));
@@ -993,9 +1023,11 @@ int RES_help_print(const char *name, const int *keys, const int *positional) {
     MESS_print(kPrint, "Keyed options...\n");
     help_line("-df file", "Resource/defaults file name");
     help_line("-na name", "Program name");
-    for (const int *c = keys; c != nullptr && *c != 0; ++c) RES_help_item(*c);
+    for (const int *c = keys; c != nullptr && *c != 0; ++c)
+        RES_help_item(*c);
     MESS_print(kPrint, "Positional options...\n");
-    for (const int *c = positional; c != nullptr && *c != 0; ++c) RES_help_item(*c);
+    for (const int *c = positional; c != nullptr && *c != 0; ++c)
+        RES_help_item(*c);
     return 1;
 }
 

@@ -20,25 +20,21 @@ constexpr int kMissing = -9999;
 constexpr unsigned int kMessageClass = 0xF00;
 constexpr unsigned int kRangeDebug = 0x40000000;
 
-constexpr const char *kMonths[12] = {"JAN", "FEB", "MAR", "APR",
-                                     "MAY", "JUN", "JUL", "AUG",
-                                     "SEP", "OCT", "NOV", "DEC"};
-constexpr const char *kMonthsLc[12] = {"jan", "feb", "mar", "apr",
-                                       "may", "jun", "jul", "aug",
-                                       "sep", "oct", "nov", "dec"};
-constexpr const char *kMonthsLong[12] = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+constexpr const char *kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr const char *kMonthsLc[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+constexpr const char *kMonthsLong[12] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
 // Days before each month; the 13th entry is the length of the year.
-constexpr int kNumDay[13] = {0,   31,  59,  90,  120, 151, 181,
-                             212, 243, 273, 304, 334, 365};
-constexpr int kNumDayLeap[13] = {0,   31,  60,  91,  121, 152, 182,
-                                 213, 244, 274, 305, 335, 366};
+constexpr int kNumDay[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+constexpr int kNumDayLeap[13] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
 
 constexpr DateRecord kZeroDate = {0, 0, 0, 0, 0, 0, 0, 0};
 
 struct State {
-    std::string tz_str = "Z";  // at most 5 characters: " " + zone name
+    std::string tz_str = "Z"; // at most 5 characters: " " + zone name
     int tz_off = 0;
     int tz_pm = 0;
     DateRecord file_date = kZeroDate;
@@ -106,11 +102,9 @@ int get_date(const int *secs, DateRecord *d, bool local) {
     if (d == nullptr) {
         return -1;
     }
-    const time_t t = secs != nullptr ? static_cast<time_t>(*secs)
-                                     : std::time(nullptr);
+    const time_t t = secs != nullptr ? static_cast<time_t>(*secs) : std::time(nullptr);
     struct tm broken = {};
-    const bool ok = local ? localtime_r(&t, &broken) != nullptr
-                          : gmtime_r(&t, &broken) != nullptr;
+    const bool ok = local ? localtime_r(&t, &broken) != nullptr : gmtime_r(&t, &broken) != nullptr;
     if (!ok) {
         DATE_init(d);
         return 0;
@@ -139,9 +133,11 @@ int apply_requested(int field, int requested) {
 
 // The window's start is written as a positive count of minutes before the
 // reference; its negation saturates instead of overflowing.
-int minus(int v) { return v == INT32_MIN ? INT32_MAX : -v; }
+int minus(int v) {
+    return v == INT32_MIN ? INT32_MAX : -v;
+}
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -164,8 +160,8 @@ int DATE_print(unsigned int cls, const DateRecord *d) {
     if (d == nullptr) {
         return -1;
     }
-    MESS_print(cls, "%d/%d/%d %2.2d:%2.2d:%2.2d\n", d->year, d->month, d->day,
-               d->hour, d->minute, d->second);
+    MESS_print(cls, "%d/%d/%d %2.2d:%2.2d:%2.2d\n", d->year, d->month, d->day, d->hour, d->minute,
+               d->second);
     return 0;
 }
 
@@ -203,10 +199,8 @@ int DATE_num_sec(DateRecord *d) {
     }
     normalise_fields(d);
     const int64_t year = d->year;
-    const int64_t secs = d->second + 60LL * d->minute + 3600LL * d->hour +
-                         86400LL * (d->day - 1) +
-                         86400LL * kNumDay[d->month - 1] +
-                         31536000LL * (year - 1970) +
+    const int64_t secs = d->second + 60LL * d->minute + 3600LL * d->hour + 86400LL * (d->day - 1) +
+                         86400LL * kNumDay[d->month - 1] + 31536000LL * (year - 1970) +
                          86400LL * leap_days(year, d->month);
     // The interface is 32-bit seconds; later times wrap as a 32-bit count
     // does (defined modulo arithmetic, no overflow).
@@ -233,8 +227,7 @@ int DATE_num_sec_tm(const struct tm *t) {
 int DATE_date_days(int year, int month, int day) {
     // A month outside 1-12 counts as January, as in DATE_num_sec.
     const int m = month >= 1 && month <= 12 ? month : 1;
-    const int64_t n = day + 365LL * (year - 1970) + leap_days(year, m) +
-                      kNumDay[m - 1];
+    const int64_t n = day + 365LL * (year - 1970) + leap_days(year, m) + kNumDay[m - 1];
     return static_cast<int32_t>(n);
 }
 
@@ -306,8 +299,7 @@ struct tm *DATE_get_localtime(int secs) {
     return localtime_r(&t, &st.tm_area);
 }
 
-DateRecord *DATE_to_struct(int year, int month, int day, int hour,
-                           int minute) {
+DateRecord *DATE_to_struct(int year, int month, int day, int hour, int minute) {
     st.date.year = year;
     st.date.month = month;
     st.date.day = day;
@@ -325,7 +317,9 @@ int DATE_get_localdate(const int *secs, DateRecord *d) {
     return get_date(secs, d, true);
 }
 
-int DATE_get_current_gmdate(DateRecord *d) { return get_date(nullptr, d, false); }
+int DATE_get_current_gmdate(DateRecord *d) {
+    return get_date(nullptr, d, false);
+}
 
 int DATE_get_current_str(char *buf, size_t size) {
     if (buf == nullptr) {
@@ -333,9 +327,8 @@ int DATE_get_current_str(char *buf, size_t size) {
     }
     DateRecord d;
     DATE_get_current_gmdate(&d);
-    std::snprintf(buf, size, "%2.2d %s %2.2d  %2.2d:%2.2d:%2.2dZ",
-                  d.year % 100, DATE_month(d.month), d.day, d.hour, d.minute,
-                  d.second);
+    std::snprintf(buf, size, "%2.2d %s %2.2d  %2.2d:%2.2d:%2.2dZ", d.year % 100,
+                  DATE_month(d.month), d.day, d.hour, d.minute, d.second);
     return 0;
 }
 
@@ -388,9 +381,13 @@ int DATE_set_TZ(const char *zone) {
     return 0;
 }
 
-int DATE_get_tz_off(void) { return st.tz_off; }
+int DATE_get_tz_off(void) {
+    return st.tz_off;
+}
 
-const char *DATE_get_tz_str(void) { return st.tz_str.c_str(); }
+const char *DATE_get_tz_str(void) {
+    return st.tz_str.c_str();
+}
 
 int DATE_julian_monday(int year, int jday, int *month, int *day) {
     const int *table = month_table(year);
@@ -437,8 +434,8 @@ int DATE_make_seq(DateRecord *d, char *buf, size_t size) {
         d->year = 1980;
     }
     normalise_fields(d);
-    std::snprintf(buf, size, "%4.4d%2.2d%2.2d%2.2d%2.2d", d->year, d->month,
-                  d->day, d->hour, d->minute);
+    std::snprintf(buf, size, "%4.4d%2.2d%2.2d%2.2d%2.2d", d->year, d->month, d->day, d->hour,
+                  d->minute);
     return 0;
 }
 
@@ -447,8 +444,7 @@ int DATE_decode_seq(const char *text, DateRecord *d) {
         return -1;
     }
     int v[5] = {};
-    const int n = std::sscanf(text, "%4d%2d%2d%2d%2d", &v[0], &v[1], &v[2],
-                              &v[3], &v[4]);
+    const int n = std::sscanf(text, "%4d%2d%2d%2d%2d", &v[0], &v[1], &v[2], &v[3], &v[4]);
     int32_t *fields[5] = {&d->year, &d->month, &d->day, &d->hour, &d->minute};
     for (int i = 0; i < n && i < 5; ++i) {
         *fields[i] = v[i];
@@ -475,8 +471,7 @@ int DATE_set_datim(const DateRecord *d) {
     // minute as the requested ones.
     auto move_back = [&](int hours) {
         int secs = DATE_num_sec(&st.file_date);
-        secs = static_cast<int32_t>(static_cast<int64_t>(secs) -
-                                    3600LL * hours);
+        secs = static_cast<int32_t>(static_cast<int64_t>(secs) - 3600LL * hours);
         DATE_get_gmdate(&secs, &st.file_date);
         req_hour = st.file_date.hour;
         req_min = st.file_date.minute;
@@ -568,16 +563,13 @@ int DATE_set_datim(const DateRecord *d) {
         if (req_hour != kMissing) {
             int shown_min = req_min;
             if (shown_min == kMissing) {
-                shown_min =
-                    st.file_date.minute == kMissing ? 0 : st.file_date.minute;
+                shown_min = st.file_date.minute == kMissing ? 0 : st.file_date.minute;
             }
-            MESS_print(kMessageClass, "Decoding for: %2.2d:%2.2dZ\n",
-                       req_hour, shown_min);
+            MESS_print(kMessageClass, "Decoding for: %2.2d:%2.2dZ\n", req_hour, shown_min);
         }
         if (window) {
             DATE_set_range(pre, post);
-            MESS_print(kMessageClass, "Decoding range: %d +%d mins\n",
-                       st.min_pre, st.min_post);
+            MESS_print(kMessageClass, "Decoding range: %d +%d mins\n", st.min_pre, st.min_post);
         }
     }
 
@@ -634,11 +626,9 @@ int DATE_chk_range(int hhmm) {
         }
     }
     const int result = st.begin <= e && e <= st.end ? 1 : 0;
-    MESS_print(kRangeDebug, "%d %d %d-%d = %d\n", hhmm,
-               static_cast<int>(e - st.base),
-               static_cast<int>(st.begin - st.base),
-               static_cast<int>(st.end - st.base), result);
+    MESS_print(kRangeDebug, "%d %d %d-%d = %d\n", hhmm, static_cast<int>(e - st.base),
+               static_cast<int>(st.begin - st.base), static_cast<int>(st.end - st.base), result);
     return result;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -16,8 +16,8 @@ typedef struct DateRecord {
     int32_t year;
     int32_t month;
     int32_t day;
-    int32_t jday;   /* day of the year, 1-366 */
-    int32_t wday;   /* day of the week, 0 Sunday */
+    int32_t jday; /* day of the year, 1-366 */
+    int32_t wday; /* day of the week, 0 Sunday */
     int32_t hour;
     int32_t minute;
     int32_t second;
@@ -43,7 +43,9 @@ int DATE_is_leap(int year);
  * 50-99 are 1950-1999, 100-199 count from 1900, a negative year is 1980;
  * out-of-range month and day become 1, hour, minute and second 0) and
  * returns its seconds since 1970-01-01 00:00:00 UTC. The leap-day rule is
- * the four-year rule, exact from 1901 to 2099. A null record gives -1. */
+ * the four-year rule, exact from 1901 to 2099. Times beyond the 32-bit
+ * range (after 2038-01-19 03:14:07) wrap as a 32-bit count does. A null
+ * record gives -1. */
 int DATE_num_sec(DateRecord *d);
 
 /* Seconds since 1970 of a C broken-down time (tm_year + 1900, tm_mon + 1,
@@ -53,8 +55,9 @@ int DATE_num_sec_tm(const struct tm *t);
 /* The day number of a date, 1970-01-01 being day 1. */
 int DATE_date_days(int year, int month, int day);
 
-/* The date of a day number of 1 or more (smaller numbers give 1970-01-01).
- * Null outputs are skipped. Returns 0. */
+/* The date of a day number (1970-01-01 is 1) in the Gregorian calendar;
+ * numbers of 0 and below count back into the years before 1970. Null
+ * outputs are skipped. Returns 0. */
 int DATE_days_date(int n, int *year, int *month, int *day);
 
 /* Splits a count of seconds into whole hours, minutes and the rest; a
@@ -74,8 +77,7 @@ struct tm *DATE_get_localtime(int secs);
 /* Stores year, month, day, hour, minute and second 0 in the module's
  * record (its day-of-year and weekday keep their previous values) and
  * returns that record, valid until the next call. */
-DateRecord *DATE_to_struct(int year, int month, int day, int hour,
-                           int minute);
+DateRecord *DATE_to_struct(int year, int month, int day, int hour, int minute);
 
 /* Fill all eight fields from `secs` (null: now) in universal or local time.
  * Return 0 (-1 for a null record). */

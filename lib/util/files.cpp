@@ -66,8 +66,7 @@ std::string expand(const char *name) {
     if (name == nullptr) return {};
     if (name[0] != '~') return name;
     const char *slash = std::strchr(name, '/');
-    const std::string user =
-        slash ? std::string(name + 1, slash) : std::string(name + 1);
+    const std::string user = slash ? std::string(name + 1, slash) : std::string(name + 1);
     if (user.size() > FILE_MAX_USER) return name;
     const auto home = home_of(user);
     if (!home) return name;
@@ -91,7 +90,9 @@ std::optional<struct stat> status_of(const char *name) {
     return sb;
 }
 
-int key_index(int key) { return key & 0xFF; }
+int key_index(int key) {
+    return key & 0xFF;
+}
 
 } // namespace
 
@@ -266,14 +267,21 @@ int FILE_overwrite(const char *name, int kind) {
     if (kind != 1 && kind != 2) return 0;
 
     const std::string question =
-        std::string(name) +
-        (kind == 2 ? ": exists overwrite (Y,N,Use,Over,App): " : ": exists overwrite (Y,N,Use,Over): ");
+        std::string(name) + (kind == 2 ? ": exists overwrite (Y,N,Use,Over,App): "
+                                       : ": exists overwrite (Y,N,Use,Over): ");
     char answer[kAnswerMax + 1] = "";
     QMX_prompts(question.c_str(), answer, sizeof answer);
     switch (answer[0]) {
-    case 'Y': case 'y': case 'O': case 'o': return 1;
-    case 'A': case 'a': return kind == 2 ? 2 : 3;
-    default: return 3; // "N", "U", an empty answer and anything else keep the file
+    case 'Y':
+    case 'y':
+    case 'O':
+    case 'o':
+        return 1;
+    case 'A':
+    case 'a':
+        return kind == 2 ? 2 : 3;
+    default:
+        return 3; // "N", "U", an empty answer and anything else keep the file
     }
 }
 
@@ -300,7 +308,8 @@ int FILE_set_key(int key, const char *text) {
     auto &slot = st.keys[static_cast<size_t>(key_index(key))];
     size_t n = 0;
     if (text != nullptr) {
-        for (; n < FILE_MAX_KEY && text[n] != '\0'; ++n) slot[n] = text[n] == ' ' ? '_' : text[n];
+        for (; n < FILE_MAX_KEY && text[n] != '\0'; ++n)
+            slot[n] = text[n] == ' ' ? '_' : text[n];
     }
     slot[n] = '\0';
     return 0;

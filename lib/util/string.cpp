@@ -16,9 +16,15 @@ namespace {
 
 constexpr int kMissing = -9999;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_lower(char c) {
+    return c >= 'a' && c <= 'z';
+}
 char to_lower(char c) {
     return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -96,7 +102,7 @@ int split_command(char *copy, int *count, char ***words) {
             in_word = true;
             starts.push_back(out);
             if (c == '"') {
-                in_quote = true;  // runs to the next quote or the end
+                in_quote = true; // runs to the next quote or the end
                 continue;
             }
         }
@@ -104,8 +110,7 @@ int split_command(char *copy, int *count, char ***words) {
     }
     copy[out] = '\0';
 
-    auto **arr = static_cast<char **>(
-        std::malloc((starts.size() + 1) * sizeof(char *)));
+    auto **arr = static_cast<char **>(std::malloc((starts.size() + 1) * sizeof(char *)));
     if (arr == nullptr) {
         std::free(copy);
         return -1;
@@ -119,7 +124,7 @@ int split_command(char *copy, int *count, char ***words) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -204,7 +209,7 @@ int strip_escape(char *text) {
         if (*in == '\\') {
             ++in;
             if (*in == '\0') {
-                break;  // a lone backslash at the end is simply dropped
+                break; // a lone backslash at the end is simply dropped
             }
         }
         *out++ = *in;
@@ -221,8 +226,7 @@ int shift_string(char *text, int n) {
     if (n >= 0) {
         // A count beyond the length empties the text instead of writing
         // before its start.
-        const size_t cut = static_cast<size_t>(n) > len ? len
-                                                         : static_cast<size_t>(n);
+        const size_t cut = static_cast<size_t>(n) > len ? len : static_cast<size_t>(n);
         text[len - cut] = '\0';
     } else {
         const size_t drop = static_cast<size_t>(-static_cast<long long>(n));
@@ -259,10 +263,7 @@ int string_is_float(const char *text) {
     if (text == nullptr || *text == '\0') {
         return 0;
     }
-    return (std::strchr(text, '.') != nullptr ||
-            std::strchr(text, 'E') != nullptr)
-               ? 1
-               : 0;
+    return (std::strchr(text, '.') != nullptr || std::strchr(text, 'E') != nullptr) ? 1 : 0;
 }
 
 int string_is_alpha(const char *text) {
@@ -380,8 +381,7 @@ int parse_string(const char *text, char sep, int *count, char ***array) {
             ++n;
         }
     }
-    auto **arr =
-        static_cast<char **>(std::malloc(static_cast<size_t>(n) * sizeof(char *)));
+    auto **arr = static_cast<char **>(std::malloc(static_cast<size_t>(n) * sizeof(char *)));
     if (arr == nullptr) {
         std::free(copy);
         return -1;
@@ -415,8 +415,7 @@ int parse_command(const char *line, int *count, char ***words) {
     return split_command(copy, count, words);
 }
 
-int parse_command_line(const char *program, const char *line, int *count,
-                       char ***words) {
+int parse_command_line(const char *program, const char *line, int *count, char ***words) {
     if (count == nullptr || words == nullptr) {
         return -1;
     }
@@ -571,4 +570,4 @@ int chk_arg(const char *word, const char *const *list, int n) {
     return kMissing;
 }
 
-}  // extern "C"
+} // extern "C"

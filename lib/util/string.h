@@ -111,8 +111,7 @@ int parse_command(const char *line, int *count, char ***words);
 /* As parse_command on `program` (null counts as empty), one blank and
  * `line` joined, so that the first word is the program name. -1 (count 0)
  * when the line is null or both texts are empty. */
-int parse_command_line(const char *program, const char *line, int *count,
-                       char ***words);
+int parse_command_line(const char *program, const char *line, int *count, char ***words);
 
 /* Releases a token array of the three splitters (the text copy and the
  * pointer array) when count is not 0 and the array is not null. Returns 0.

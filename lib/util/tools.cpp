@@ -138,7 +138,8 @@ template <size_t N> int swap_many(void *array, int count) {
     if (!st.swap) return -1;
     if (array == nullptr || count <= 0) return 0;
     auto *p = static_cast<unsigned char *>(array);
-    for (int i = 0; i < count; ++i) reverse_bytes<N>(p + static_cast<size_t>(i) * N);
+    for (int i = 0; i < count; ++i)
+        reverse_bytes<N>(p + static_cast<size_t>(i) * N);
     return 0;
 }
 
@@ -159,7 +160,9 @@ template <size_t N> int fwrite_swap(void *value, FILE *fp) {
 
 extern "C" {
 
-int fgetline(FILE *fp, char *buf) { return read_line(fp, buf, FGETLINE_MAX); }
+int fgetline(FILE *fp, char *buf) {
+    return read_line(fp, buf, FGETLINE_MAX);
+}
 
 int fskipline(FILE *fp) {
     if (fp == nullptr) return EOF;
@@ -175,7 +178,9 @@ int fskipline(FILE *fp) {
     return 0;
 }
 
-int fgetnline(FILE *fp, char *buf, int n) { return read_line(fp, buf, n); }
+int fgetnline(FILE *fp, char *buf, int n) {
+    return read_line(fp, buf, n);
+}
 
 int fgetstring(FILE *fp, char *buf, int n) {
     const int len = read_line(fp, buf, n);
@@ -186,8 +191,10 @@ int fget_rawstring(FILE *fp, char *buf, int n) {
     const int res = fgetstring(fp, buf, n);
     if (res <= 0) return res;
     for (size_t i = std::strlen(buf); i-- > 0;) {
-        if (buf[i] == '\r') buf[i] = '\0';
-        else if (static_cast<signed char>(buf[i]) <= 32) buf[i] = ' ';
+        if (buf[i] == '\r')
+            buf[i] = '\0';
+        else if (static_cast<signed char>(buf[i]) <= 32)
+            buf[i] = ' ';
     }
     return res;
 }
@@ -205,9 +212,12 @@ int wmo_to_id(char *id, int wmo) {
     // Six bytes: five characters and the terminator, whatever the number. A
     // negative number (the missing -9999) keeps its own digits: "%5.5d"
     // would pad it to six characters.
-    if (hit == nullptr) std::snprintf(id, 6, wmo < 0 ? "%d" : "%5.5d", wmo);
-    else if (hit->prefix[1] == '\0') std::snprintf(id, 6, "%s%4.4d", hit->prefix, wmo % 10000);
-    else std::snprintf(id, 6, "%s%3.3d", hit->prefix, wmo % 1000);
+    if (hit == nullptr)
+        std::snprintf(id, 6, wmo < 0 ? "%d" : "%5.5d", wmo);
+    else if (hit->prefix[1] == '\0')
+        std::snprintf(id, 6, "%s%4.4d", hit->prefix, wmo % 10000);
+    else
+        std::snprintf(id, 6, "%s%3.3d", hit->prefix, wmo % 1000);
     return 0;
 }
 
@@ -226,19 +236,30 @@ int id_to_wmo(const char *id, int *wmo) {
     if (all_digits(id + 1, 4)) {
         const int digits4 = (id[1] - '0') * 1000 + digits3;
         switch (id[0]) {
-        case 'U': *wmo = 20000 + digits4; return 0;
-        case 'X': *wmo = 30000 + digits4; return 0;
-        case 'Y': *wmo = 90000 + digits4; return 0;
-        case 'Z': *wmo = 50000 + digits4; return 0;
-        default: break;
+        case 'U':
+            *wmo = 20000 + digits4;
+            return 0;
+        case 'X':
+            *wmo = 30000 + digits4;
+            return 0;
+        case 'Y':
+            *wmo = 90000 + digits4;
+            return 0;
+        case 'Z':
+            *wmo = 50000 + digits4;
+            return 0;
+        default:
+            break;
         }
     }
     *wmo = digits3;
     const std::string_view prefix(id, 2);
     if (prefix == "OE") {
         // OE has ranges in the 40000s (350-499) and the 41000s (000-179).
-        if (digits3 > 300) *wmo = 40000 + digits3;
-        else if (digits3 <= 299) *wmo = 41000 + digits3;
+        if (digits3 > 300)
+            *wmo = 40000 + digits3;
+        else if (digits3 <= 299)
+            *wmo = 41000 + digits3;
         return 0;
     }
     for (const auto &r : kPrefixes) {
@@ -267,23 +288,46 @@ int swap_setup(int order) {
     st.swaptest = first;
     st.swap = 1;
     const bool little = st.swaptest == 1;
-    if (order == -1) st.swap = 0;
-    else if (order == 1 && !little) st.swap = 0;
-    else if (order == 2 && little) st.swap = 0;
+    if (order == -1)
+        st.swap = 0;
+    else if (order == 1 && !little)
+        st.swap = 0;
+    else if (order == 2 && little)
+        st.swap = 0;
     return 0;
 }
 
-int swap_short(void *value) { return swap_one<2>(value); }
-int swap_long(void *value) { return swap_one<4>(value); }
-int swap_double(void *value) { return swap_one<8>(value); }
-int swap_shorts(void *array, int count) { return swap_many<2>(array, count); }
-int swap_longs(void *array, int count) { return swap_many<4>(array, count); }
+int swap_short(void *value) {
+    return swap_one<2>(value);
+}
+int swap_long(void *value) {
+    return swap_one<4>(value);
+}
+int swap_double(void *value) {
+    return swap_one<8>(value);
+}
+int swap_shorts(void *array, int count) {
+    return swap_many<2>(array, count);
+}
+int swap_longs(void *array, int count) {
+    return swap_many<4>(array, count);
+}
 
-int fread_short_swap(void *value, FILE *fp) { return fread_swap<2>(value, fp); }
-int fread_long_swap(void *value, FILE *fp) { return fread_swap<4>(value, fp); }
-int fread_double_swap(void *value, FILE *fp) { return fread_swap<8>(value, fp); }
-int fwrite_short_swap(void *value, FILE *fp) { return fwrite_swap<2>(value, fp); }
-int fwrite_long_swap(void *value, FILE *fp) { return fwrite_swap<4>(value, fp); }
+int fread_short_swap(void *value, FILE *fp) {
+    return fread_swap<2>(value, fp);
+}
+int fread_long_swap(void *value, FILE *fp) {
+    return fread_swap<4>(value, fp);
+}
+int fread_double_swap(void *value, FILE *fp) {
+    return fread_swap<8>(value, fp);
+}
+int fwrite_short_swap(void *value, FILE *fp) {
+    return fwrite_swap<2>(value, fp);
+}
+int fwrite_long_swap(void *value, FILE *fp) {
+    return fwrite_swap<4>(value, fp);
+}
 
 int fswap(void *a, void *b) {
     if (a == nullptr || b == nullptr) return 0;
@@ -308,9 +352,11 @@ int float2int(float x) {
     if (i == 0) {
         mag *= 10.0;
     } else if (i >= 2) {
-        for (int k = 0; k < i - 1; ++k) mag /= 10.0;
+        for (int k = 0; k < i - 1; ++k)
+            mag /= 10.0;
     } else if (i < 0) {
-        for (int k = 0; k < 2 - i; ++k) mag *= 10.0;
+        for (int k = 0; k < 2 - i; ++k)
+            mag *= 10.0;
         exponent = i + 10;
     }
     const int m = static_cast<int>(std::fmod(std::floor(mag), 100.0));

@@ -17,8 +17,10 @@ inline constexpr float kMissingF = -9999.0f;
 inline constexpr double kMissingD = -9999.0;
 // Every "rounded to 32 bits" step of a formula goes through this one helper,
 // so the rounding is visible where the formula asks for it.
-constexpr float f32(double v) { return static_cast<float>(v); }
-}  // namespace qmx
+constexpr float f32(double v) {
+    return static_cast<float>(v);
+}
+} // namespace qmx
 #endif
 
 #ifdef __cplusplus

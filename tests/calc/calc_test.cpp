@@ -42,8 +42,8 @@ TEST(CalcDocumentedValues, AgreeWithTheWorkedExamples) {
          [] { return temp_on_dryad(333.04f, 500.0f); }, 273.15, 0.01},
         {"virt_temp with 10 g/kg: 300*1.00609", [] { return virt_temp(300.0f, 10.0f, 1000.0f); },
          301.827, 0.001},
-        {"lcl_pres of a 30/20 C parcel", [] { return lcl_pres(303.15f, 293.15f, 1000.0f); },
-         865.2, 0.1},
+        {"lcl_pres of a 30/20 C parcel", [] { return lcl_pres(303.15f, 293.15f, 1000.0f); }, 865.2,
+         0.1},
         {"lcl_pres of a saturated parcel is about 1000.3, not 1000",
          [] { return lcl_pres(293.15f, 293.15f, 1000.0f); }, 1000.3, 0.05},
         {"eq_pot_temp of a 30/20 C parcel", [] { return eq_pot_temp(303.15f, 293.15f, 1000.0f); },
@@ -56,8 +56,7 @@ TEST(CalcDocumentedValues, AgreeWithTheWorkedExamples) {
         {"rel_hum of equal temperatures", [] { return rel_hum(300.0f, 300.0f); }, 100.0, 1e-5},
         {"interp_temp halfway in ln p", [] { return interp_temp(280, 260, 1000, 500, 707.1f); },
          270.0, 0.01},
-        {"wind_chill_temp at 10 m/s", [] { return wind_chill_temp(263.15f, 10.0f); }, 243.56,
-         0.01},
+        {"wind_chill_temp at 10 m/s", [] { return wind_chill_temp(263.15f, 10.0f); }, 243.56, 0.01},
         {"wind_chill at 10 m/s (W/m2)", [] { return wind_chill(263.15f, 10.0f); }, 1603.5, 0.1},
         {"wind_chill_temp2 at 10 m/s", [] { return wind_chill_temp2(263.15f, 10.0f); }, 252.88,
          0.01},
@@ -103,26 +102,22 @@ TEST(CalcGuards, OutOfRangeInputsGiveTheListedResult) {
         {"pot_temp at zero pressure", [] { return pot_temp(273.15f, 0.0f); }, kMiss, 0},
         {"pot_temp of 0 K", [] { return pot_temp(0.0f, 500.0f); }, kMiss, 0},
         {"temp_on_dryad at zero pressure", [] { return temp_on_dryad(300.0f, 0.0f); }, 0.0, 0},
-        {"temp_on_dryad of the missing value", [] { return temp_on_dryad(kMiss, 500.0f); }, 0.0,
-         0},
+        {"temp_on_dryad of the missing value", [] { return temp_on_dryad(kMiss, 500.0f); }, 0.0, 0},
         {"virt_temp of dry air is the temperature", [] { return virt_temp(300, 0, 1000); }, 300.0,
          0},
-        {"virt_temp of dry air, signed zero", [] { return virt_temp(300, -0.0f, 1000); }, 300.0,
-         0},
-        {"virt_temp of a negative mixing ratio", [] { return virt_temp(300, -1, 1000); }, kMiss,
-         0},
+        {"virt_temp of dry air, signed zero", [] { return virt_temp(300, -0.0f, 1000); }, 300.0, 0},
+        {"virt_temp of a negative mixing ratio", [] { return virt_temp(300, -1, 1000); }, kMiss, 0},
         {"virt_temp of 0 K", [] { return virt_temp(0, 10, 1000); }, kMiss, 0},
-        {"virt_pot_temp of dry air is pot_temp",
-         [] { return virt_pot_temp(273.15f, 0, 500); }, pot_temp(273.15f, 500.0f), 0},
+        {"virt_pot_temp of dry air is pot_temp", [] { return virt_pot_temp(273.15f, 0, 500); },
+         pot_temp(273.15f, 500.0f), 0},
         {"virt_pot_temp at a negative pressure", [] { return virt_pot_temp(300, 5, -1); }, kMiss,
          0},
         {"thetae_on_satad at zero pressure", [] { return thetae_on_satad(300, 0); }, 0.0, 0},
-        {"temp_on_satad above 2000 hPa", [] { return temp_on_satad(340.0f, 2500.0f); }, kMiss,
-         0},
+        {"temp_on_satad above 2000 hPa", [] { return temp_on_satad(340.0f, 2500.0f); }, kMiss, 0},
         {"temp_on_satad of a zero thetae", [] { return temp_on_satad(0.0f, 800.0f); }, kMiss, 0},
         {"lcl_pres above 1100 hPa", [] { return lcl_pres(303.15f, 293.15f, 1200.0f); }, kMiss, 0},
-        {"lcl_pres of a dew point of 100 K", [] { return lcl_pres(303.15f, 100.0f, 1000); },
-         kMiss, 0},
+        {"lcl_pres of a dew point of 100 K", [] { return lcl_pres(303.15f, 100.0f, 1000); }, kMiss,
+         0},
         {"lcl_pres at zero pressure", [] { return lcl_pres(303.15f, 293.15f, 0.0f); }, kMiss, 0},
         {"eq_pot_temp of a zero dew point is pot_temp",
          [] { return eq_pot_temp(303.15f, 0.0f, 850.0f); }, pot_temp(303.15f, 850.0f), 0},
@@ -136,10 +131,9 @@ TEST(CalcGuards, OutOfRangeInputsGiveTheListedResult) {
          [] { return interp_temp(kMiss, 260, 1000, 500, 700); }, 260.0, 0},
         {"interp_temp with a missing second temperature",
          [] { return interp_temp(280, kMiss, 1000, 500, 700); }, 280.0, 0},
-        {"interp_temp at a zero pressure", [] { return interp_temp(280, 260, 0, 500, 700); },
-         kMiss, 0},
-        {"wind_chill_temp in calm air", [] { return wind_chill_temp(263.15f, 1.0f); }, 263.15f,
+        {"interp_temp at a zero pressure", [] { return interp_temp(280, 260, 0, 500, 700); }, kMiss,
          0},
+        {"wind_chill_temp in calm air", [] { return wind_chill_temp(263.15f, 1.0f); }, 263.15f, 0},
         {"wind_chill_temp above the skin temperature", [] { return wind_chill_temp(307, 10); },
          307.0, 0},
         {"wind_chill_temp of a negative wind", [] { return wind_chill_temp(263, -1); }, kMiss, 0},
@@ -158,8 +152,8 @@ TEST(CalcGuards, OutOfRangeInputsGiveTheListedResult) {
         {"sfc_pr_alt of a zero altimeter setting", [] { return sfc_pr_alt(0, 100); }, kMiss, 0},
         {"sfc_pr_alt at a missing elevation", [] { return sfc_pr_alt(1013, kMiss); }, kMiss, 0},
         {"sfc_pr_alt at sea level", [] { return sfc_pr_alt(1013.25f, 0); }, 1013.25f, 0},
-        {"calc_earth_dist of a point with itself", [] { return calc_earth_dist(0, 0, 0, 0); },
-         0.0, 0},
+        {"calc_earth_dist of a point with itself", [] { return calc_earth_dist(0, 0, 0, 0); }, 0.0,
+         0},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
@@ -205,8 +199,8 @@ TEST(CalcGuards, UndefinedFormulasGiveMissing) {
         {"pres_alt of a negative pressure", [] { return pres_alt(-10.0f); }, kMiss, 0},
         {"interp_temp between equal pressures", [] { return interp_temp(280, 260, 500, 500, 700); },
          kMiss, 0},
-        {"interp_temp at a zero target pressure", [] { return interp_temp(280, 260, 1000, 500, 0); },
-         kMiss, 0},
+        {"interp_temp at a zero target pressure",
+         [] { return interp_temp(280, 260, 1000, 500, 0); }, kMiss, 0},
         {"virt_pot_temp at zero pressure", [] { return virt_pot_temp(300, 5, 0); }, kMiss, 0},
         {"mix_ratio of a vapour pressure equal to the pressure", [] { return mix_ratio(50, 50); },
          kMiss, 0},
@@ -216,8 +210,8 @@ TEST(CalcGuards, UndefinedFormulasGiveMissing) {
          0},
         // A parcel without a condensation level has no equivalent potential
         // temperature: the composition would otherwise report 0 K.
-        {"eq_pot_temp above 1100 hPa", [] { return eq_pot_temp(303.15f, 293.15f, 1200.0f); },
-         kMiss, 0},
+        {"eq_pot_temp above 1100 hPa", [] { return eq_pot_temp(303.15f, 293.15f, 1200.0f); }, kMiss,
+         0},
         {"eq_pot_temp at zero pressure", [] { return eq_pot_temp(303.15f, 293.15f, 0.0f); }, kMiss,
          0},
         {"wet_bulb above 1100 hPa", [] { return wet_bulb(303.15f, 293.15f, 1200.0f); }, kMiss, 0},
@@ -254,26 +248,29 @@ TEST(CalcGuards, NonFiniteInputsGiveMissing) {
 // Every function on a grid of awkward values (signs, zero, the branch
 // thresholds, missing, extremes, NaN, infinities): never NaN, never infinite.
 TEST(CalcGuards, NoInputYieldsNaNOrInfinity) {
-    const std::vector<float> v = {-kInf, kMiss, -1.0f,   -0.0f,   0.0f,     1e-30f,  0.5f,
-                                  50.0f, 99.9f, 100.0f,  100.1f,  150.0f,   273.15f, 306.2f,
-                                  1000.f, 1100.f, 2000.f, 2500.f, 3.0e38f, kInf,     kNaN};
+    const std::vector<float> v = {-kInf,  kMiss,  -1.0f,  -0.0f,  0.0f,    1e-30f,  0.5f,
+                                  50.0f,  99.9f,  100.0f, 100.1f, 150.0f,  273.15f, 306.2f,
+                                  1000.f, 1100.f, 2000.f, 2500.f, 3.0e38f, kInf,    kNaN};
     const auto finite = [](float r) { return std::isfinite(r); };
     using F1 = float (*)(float);
     using F2 = float (*)(float, float);
     using F3 = float (*)(float, float, float);
     const F1 f1[] = {vapor_pr, temp_vapor_pr, pres_alt};
-    const F2 f2[] = {dew_temp,         rel_hum,    mix_ratio,     spec_hum,   temp_on_mixrat,
-                     pot_temp,         temp_on_dryad, thetae_on_satad, temp_on_satad,
-                     wind_chill_temp,  wind_chill_temp2, wind_chill, heat_index, humiture,
-                     temp_hum_index,   sfc_pr_alt};
+    const F2 f2[] = {dew_temp,       rel_hum,         mix_ratio,        spec_hum,
+                     temp_on_mixrat, pot_temp,        temp_on_dryad,    thetae_on_satad,
+                     temp_on_satad,  wind_chill_temp, wind_chill_temp2, wind_chill,
+                     heat_index,     humiture,        temp_hum_index,   sfc_pr_alt};
     const F3 f3[] = {virt_temp,   virt_pot_temp, lcl_pres,          lcl_temp,
                      eq_pot_temp, wet_bulb,      wet_bulb_pot_temp, conv_temp};
     for (float a : v) {
-        for (const F1 f : f1) EXPECT_TRUE(finite(f(a))) << a;
+        for (const F1 f : f1)
+            EXPECT_TRUE(finite(f(a))) << a;
         for (float b : v) {
-            for (const F2 f : f2) EXPECT_TRUE(finite(f(a, b))) << a << " " << b;
+            for (const F2 f : f2)
+                EXPECT_TRUE(finite(f(a, b))) << a << " " << b;
             for (float c : v) {
-                for (const F3 f : f3) EXPECT_TRUE(finite(f(a, b, c))) << a << " " << b << " " << c;
+                for (const F3 f : f3)
+                    EXPECT_TRUE(finite(f(a, b, c))) << a << " " << b << " " << c;
             }
         }
     }
@@ -328,4 +325,4 @@ TEST(CalcComfort, HumitureIsInKelvinOnBothBranches) {
     EXPECT_LT(above, 300.05f);
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,35 @@ std::string slurp(const std::string &path) {
     return s.str();
 }
 
-bool exists(const std::string &path) { return std::ifstream(path).good(); }
+// A feed that also drops what stdio still buffers of an earlier feed: a
+// rewind to a position inside the old buffer would serve the old text again,
+// so the stream is first moved far outside it.
+struct FreshFeed {
+    StdinFeed feed;
+    explicit FreshFeed(const std::string &text) : feed(text) {
+        std::fseek(stdin, 1L << 40, SEEK_SET);
+        std::rewind(stdin);
+    }
+};
+
+bool exists(const std::string &path) {
+    return std::ifstream(path).good();
+}
+
+// What a piece of code wrote to standard output and standard error. The
+// assertions come after the capture, so that their reports are not captured.
+struct Streams {
+    std::string out;
+    std::string err;
+};
+template <typename F> Streams captured(F f) {
+    Capture out(1), err(2);
+    f();
+    Streams s;
+    s.out = out.text();
+    s.err = err.text();
+    return s;
+}
 
 TEST(MessLevel, InitialLevelShowsUpToOut2) {
     EXPECT_EQ(MESS_get(), 0xFFFFFu);
@@ -70,11 +98,11 @@ TEST(MessLevel, SettingFillsDownward) {
 TEST(MessLevel, SetTiers) {
     struct Row {
         const char *why;
-        const char *before;  // MESS_set_str text applied first, or null
+        const char *before; // MESS_set_str text applied first, or null
         int code;
         unsigned int mask;
         unsigned int level;
-        int count;  // MESS_check_set afterwards
+        int count; // MESS_check_set afterwards
     };
     const Row rows[] = {
         {"code 0 sets and counts", nullptr, 0, 0x100, 0x1FF, 1},
@@ -105,7 +133,8 @@ TEST(MessLevel, SetTiers) {
                 std::fprintf(stderr, "level=%x count=%d", MESS_get(), MESS_check_set());
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(0), [&] {
+            ::testing::ExitedWithCode(0),
+            [&] {
                 char expect[64];
                 std::snprintf(expect, sizeof expect, "level=%x count=%d", r.level, r.count);
                 return std::string(expect);
@@ -153,7 +182,7 @@ TEST(MessSetStr, LevelWords) {
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
-        MESS_set(10, 0xFFFFF);  // back to the initial level
+        MESS_set(10, 0xFFFFF); // back to the initial level
         MESS_set_str(r.text);
         EXPECT_EQ(MESS_get(), r.level);
     }
@@ -209,41 +238,45 @@ TEST(MessPrint, ClassesGoToTheirStreams) {
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
-        Capture out(1), err(2);
-        const int got = MESS_print(r.cls, "n=%d\n", 42);
+        int got = -1;
+        const Streams s = captured([&] { got = MESS_print(r.cls, "n=%d\n", 42); });
         EXPECT_EQ(got, r.result);
-        EXPECT_EQ(out.text(), r.on_stdout ? "n=42\n" : "");
-        EXPECT_EQ(err.text(), r.on_stderr ? "n=42\n" : "");
+        EXPECT_EQ(s.out, r.on_stdout ? "n=42\n" : "");
+        EXPECT_EQ(s.err, r.on_stderr ? "n=42\n" : "");
     }
 }
 
 TEST(MessPrint, BannerAndNone) {
-    {
-        Capture out(1);
-        EXPECT_EQ(MESS_print_prog("DOMAIN TRANSFORMATION"), 0);
-        EXPECT_EQ(out.text(), "      DOMAIN TRANSFORMATION (Ver 5.58.3-CYGWIN-X11)\n\n");
-    }
+    int result = -1;
+    Streams s = captured([&] { result = MESS_print_prog("DOMAIN TRANSFORMATION"); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(s.out, "      DOMAIN TRANSFORMATION (Ver 5.58.3-CYGWIN-X11)\n\n");
     MESS_set_str("none");
-    Capture out(1), err(2);
-    MESS_print_prog("DOMAIN TRANSFORMATION");
-    EXPECT_EQ(MESS_print(0xF, "result\n"), 0);
-    EXPECT_EQ(MESS_print(0x30, "error\n"), 0);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(err.text(), "");
+    int print = -1, error = -1;
+    s = captured([&] {
+        MESS_print_prog("DOMAIN TRANSFORMATION");
+        print = MESS_print(0xF, "result\n");
+        error = MESS_print(0x30, "error\n");
+    });
+    EXPECT_EQ(print, 0);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err, "");
 }
 
 TEST(MessPrint, PrintLevelHidesBanner) {
     MESS_set_str("print");
-    Capture out(1), err(2);
-    MESS_print_prog("T");
-    MESS_print(0xF, "%f,%f\n", 1.5, -2.0);
-    MESS_print(0xC0, "warned\n");
-    EXPECT_EQ(out.text(), "1.500000,-2.000000\n");
-    EXPECT_EQ(err.text(), "");
+    const Streams s = captured([] {
+        MESS_print_prog("T");
+        MESS_print(0xF, "%f,%f\n", 1.5, -2.0);
+        MESS_print(0xC0, "warned\n");
+    });
+    EXPECT_EQ(s.out, "1.500000,-2.000000\n");
+    EXPECT_EQ(s.err, "");
 }
 
 class MessFile : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::string path = dir.file("mess.log");
 };
@@ -251,153 +284,181 @@ protected:
 TEST_F(MessFile, AppendKeepsAndTerminalShows) {
     dir.write("mess.log", "old\n");
     MESS_set_str(("+fi=" + path).c_str());
-    Capture out(1), err(2);
-    EXPECT_EQ(MESS_print(0xF, "hello %s\n", "you"), 1);
-    EXPECT_EQ(MESS_print(0x30, "bad\n"), 1);
-    EXPECT_EQ(MESS_print(0xF00000, "hidden\n"), 0);
+    int shown = -1, error = -1, hidden = -1;
+    const Streams s = captured([&] {
+        shown = MESS_print(0xF, "hello %s\n", "you");
+        error = MESS_print(0x30, "bad\n");
+        hidden = MESS_print(0xF00000, "hidden\n");
+    });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(hidden, 0);
     EXPECT_EQ(slurp(path), "old\nhello you\nbad\n");
-    EXPECT_EQ(out.text(), "hello you\n");
-    EXPECT_EQ(err.text(), "bad\n");
+    EXPECT_EQ(s.out, "hello you\n");
+    EXPECT_EQ(s.err, "bad\n");
 }
 
 TEST_F(MessFile, OverwriteTruncates) {
     dir.write("mess.log", "old\n");
     MESS_set_str(("-fi=" + path).c_str());
-    Capture out(1);
-    MESS_print(0xF, "new\n");
+    const Streams s = captured([] { MESS_print(0xF, "new\n"); });
     EXPECT_EQ(slurp(path), "new\n");
-    EXPECT_EQ(out.text(), "new\n");
+    EXPECT_EQ(s.out, "new\n");
 }
 
 TEST_F(MessFile, FileOnlyModeSkipsTerminalAndNeverPauses) {
     MESS_set_str(("FI=" + path + ",page,line=1").c_str());
     StdinFeed feed("x");
-    Capture out(1), err(2);
-    EXPECT_EQ(MESS_print(0xF, "one\n"), 0);
-    EXPECT_EQ(MESS_print(0x30, "two\n"), 0);
-    EXPECT_EQ(MESS_print(0xF, "three\n"), 0);
-    MESS_hold(0xF, "Press\n");
+    int r1 = -1, r2 = -1, r3 = -1;
+    const Streams s = captured([&] {
+        r1 = MESS_print(0xF, "one\n");
+        r2 = MESS_print(0x30, "two\n");
+        r3 = MESS_print(0xF, "three\n");
+        MESS_hold(0xF, "Press\n");
+    });
+    EXPECT_EQ(r1, 0);
+    EXPECT_EQ(r2, 0);
+    EXPECT_EQ(r3, 0);
     EXPECT_EQ(slurp(path), "one\ntwo\nthree\n");
-    EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(err.text(), "");
-    EXPECT_EQ(std::getchar(), 'x');  // nothing was read for a pause
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err, "");
+    EXPECT_EQ(std::getchar(), 'x'); // nothing was read for a pause
 }
 
 TEST_F(MessFile, TimeStampedLines) {
     MESS_set_str(("@fi=" + path).c_str());
-    Capture out(1);
-    MESS_print(0xF, "stamped\n");
-    EXPECT_EQ(out.text(), "stamped\n");
+    const Streams s = captured([] { MESS_print(0xF, "stamped\n"); });
+    EXPECT_EQ(s.out, "stamped\n");
     const std::regex line(R"(\d\d [A-Za-z]{3} \d\d  \d\d:\d\d:\d\dZ -- stamped\n)");
     EXPECT_TRUE(std::regex_match(slurp(path), line)) << slurp(path);
 }
 
 TEST_F(MessFile, DeferredFileOpenedAroundEachMessage) {
     MESS_set_str(("dfi=" + path).c_str());
-    EXPECT_FALSE(exists(path));  // nothing opened yet
-    Capture out(1);
-    EXPECT_EQ(MESS_print(0xF, "first\n"), 1);
-    EXPECT_EQ(slurp(path), "first\n");  // closed, hence complete on disk
-    std::remove(path.c_str());
-    MESS_print(0xF, "second\n");
-    EXPECT_EQ(slurp(path), "second\n");  // opened afresh
-    EXPECT_EQ(out.text(), "first\nsecond\n");
+    EXPECT_FALSE(exists(path)); // nothing opened yet
+    int first = -1;
+    std::string after_first;
+    const Streams s = captured([&] {
+        first = MESS_print(0xF, "first\n");
+        after_first = slurp(path); // closed, hence complete on disk
+        std::remove(path.c_str());
+        MESS_print(0xF, "second\n");
+    });
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(after_first, "first\n");
+    EXPECT_EQ(slurp(path), "second\n"); // opened afresh
+    EXPECT_EQ(s.out, "first\nsecond\n");
 }
 
 TEST_F(MessFile, DeferredNameOver79CharactersIsRefused) {
     const std::string base = dir.path() + "/";
+    ASSERT_LT(base.size(), 79u);
     const std::string ok = base + std::string(79 - base.size(), 'k');
     const std::string too_long = base + std::string(80 - base.size(), 'l');
-    ASSERT_EQ(ok.size(), 79u);
-    {
-        Capture out(1), err(2);
+    int shown = -1;
+    Streams s = captured([&] {
         MESS_set_str(("dfi=" + too_long).c_str());
-        EXPECT_EQ(MESS_print(0xF, "a\n"), 1);
-        EXPECT_EQ(out.text(), "a\n");
-        EXPECT_NE(err.text().find("MESS_set_str"), std::string::npos);
-    }
+        shown = MESS_print(0xF, "a\n");
+    });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(s.out, "a\n");
+    EXPECT_NE(s.err.find("MESS_set_str"), std::string::npos);
     EXPECT_FALSE(exists(too_long));
-    MESS_set_str(("dfi=" + ok).c_str());
-    Capture out(1);
-    MESS_print(0xF, "b\n");
+    s = captured([&] {
+        MESS_set_str(("dfi=" + ok).c_str());
+        MESS_print(0xF, "b\n");
+    });
     EXPECT_EQ(slurp(ok), "b\n");
 }
 
 TEST_F(MessFile, LaterFileReplacesEarlier) {
     const std::string second = dir.file("second.log");
-    MESS_set_str(("+fi=" + path).c_str());
-    Capture out(1);
-    MESS_print(0xF, "to first\n");
-    MESS_set_str(("+fi=" + second).c_str());
-    MESS_print(0xF, "to second\n");
+    captured([&] {
+        MESS_set_str(("+fi=" + path).c_str());
+        MESS_print(0xF, "to first\n");
+        MESS_set_str(("+fi=" + second).c_str());
+        MESS_print(0xF, "to second\n");
+    });
     EXPECT_EQ(slurp(path), "to first\n");
     EXPECT_EQ(slurp(second), "to second\n");
 }
 
 TEST_F(MessFile, UnopenableFileLeavesTerminal) {
     dir.write("plain", "x");
-    const std::string bad = dir.file("plain/sub/mess.log");  // under a regular file
-    MESS_set_str(("+fi=" + bad).c_str());
-    {
-        Capture out(1);
-        EXPECT_EQ(MESS_print(0xF, "still here\n"), 1);
-        EXPECT_EQ(out.text(), "still here\n");
-    }
-    MESS_set_str(("fi=" + bad).c_str());
-    Capture out(1);
-    EXPECT_EQ(MESS_print(0xF, "lost\n"), 0);
-    EXPECT_EQ(out.text(), "");
+    const std::string bad = dir.file("plain/sub/mess.log"); // under a regular file
+    int shown = -1;
+    Streams s = captured([&] {
+        MESS_set_str(("+fi=" + bad).c_str());
+        shown = MESS_print(0xF, "still here\n");
+    });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(s.out, "still here\n");
+    int lost = -1;
+    s = captured([&] {
+        MESS_set_str(("fi=" + bad).c_str());
+        lost = MESS_print(0xF, "lost\n");
+    });
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(s.out, "");
 }
 
 TEST_F(MessFile, PipeIntoCommand) {
-    MESS_set_str(("+fi=|cat > " + path).c_str());
-    Capture out(1);
-    MESS_print(0xF, "piped\n");
-    MESS_set_str("+fi=-");  // replacing the pipe closes it and waits for cat
+    captured([&] {
+        MESS_set_str(("+fi=|cat > " + path).c_str());
+        MESS_print(0xF, "piped\n");
+        MESS_set_str("+fi=-"); // replacing the pipe closes it and waits for cat
+    });
     EXPECT_EQ(slurp(path), "piped\n");
 }
 
 TEST_F(MessFile, CopyFileTakesShownMessagesOnly) {
     const std::string copy = dir.file("copy.txt");
+    const std::string other = dir.file("other.txt");
     MESS_set_str("warn");
-    MESS_file(copy.c_str(), "w");
-    {
-        Capture out(1), err(2);
+    captured([&] {
+        MESS_file(copy.c_str(), "w");
         MESS_print(0xF, "p %d\n", 1);
         MESS_print(0xF00, "hidden\n");
         MESS_print(0x40, "w\n");
         MESS_file_close();
         MESS_print(0xF, "after close\n");
-    }
+    });
     EXPECT_EQ(slurp(copy), "p 1\nw\n");
-    MESS_file(copy.c_str(), "a");
-    MESS_file(dir.file("other.txt").c_str(), "w");  // closes the first
-    Capture out(1);
-    MESS_print(0xF, "other\n");
+    captured([&] {
+        MESS_file(copy.c_str(), "a");
+        MESS_file(other.c_str(), "w"); // closes the first
+        MESS_print(0xF, "other\n");
+    });
     EXPECT_EQ(slurp(copy), "p 1\nw\n");
-    EXPECT_EQ(slurp(dir.file("other.txt")), "other\n");
+    EXPECT_EQ(slurp(other), "other\n");
 }
 
 TEST(MessPaging, PausesAfterMaxLines) {
     MESS_set_str("page");
     StdinFeed feed("\n\nrest");
-    Capture out(1);
-    std::string expect;
-    for (int i = 0; i < 22; ++i) {
-        MESS_print(0xF, "line\n");
-        expect += "line\n";
-    }
-    EXPECT_EQ(out.text(), expect);  // 22 lines: no pause yet
-    MESS_print(0xF, "line\n");
-    expect += "line\nPress return to continue\n";
-    EXPECT_EQ(out.text(), expect);
-    // The count starts again: 22 more newlines do not pause.
-    MESS_print(0xF, "%s", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np\nq\nr\ns\nt\nu\nv\nw\nx\n");
-    for (int i = 0; i < 22; ++i) MESS_print(0xF, "z\n");
-    EXPECT_EQ(out.text().size(), expect.size() + 48 + 44);
-    MESS_print(0xF, "z\n");  // the 23rd counted newline
-    EXPECT_NE(out.text().rfind("z\nPress return to continue\n"), std::string::npos);
-    EXPECT_EQ(std::getchar(), 'r');  // each pause took exactly one character
+    const std::string pause = "Press return to continue\n";
+    std::string lines22;
+    for (int i = 0; i < 22; ++i)
+        lines22 += "line\n";
+    const Streams s = captured([&] {
+        for (int i = 0; i < 22; ++i)
+            MESS_print(0xF, "line\n");
+        MESS_print(0xF, "line\n"); // the 23rd counted newline
+        // The count starts again; a "%s" message counts none of its newlines.
+        MESS_print(0xF, "%s",
+                   "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np\nq\nr\ns\nt\nu\nv\nw\n");
+        for (int i = 0; i < 22; ++i)
+            MESS_print(0xF, "z\n");
+        MESS_print(0xF, "z\n");
+    });
+    std::string letters;
+    for (char c = 'a'; c <= 'w'; ++c)
+        letters += std::string(1, c) + "\n";
+    std::string z22;
+    for (int i = 0; i < 22; ++i)
+        z22 += "z\n";
+    EXPECT_EQ(s.out, lines22 + "line\n" + pause + letters + z22 + "z\n" + pause);
+    EXPECT_EQ(std::getchar(), 'r'); // each pause took exactly one character
 }
 
 TEST(MessPaging, PromptStreamFollowsClass) {
@@ -408,8 +469,7 @@ TEST(MessPaging, PromptStreamFollowsClass) {
         const char *err;
     };
     const Row rows[] = {
-        {"error class pauses on standard output", 0x30, "Press return to continue\n",
-         "e\ne\n"},
+        {"error class pauses on standard output", 0x30, "Press return to continue\n", "e\ne\n"},
         {"error and warning bits pause on standard error", 0xF0, "",
          "e\ne\nPress return to continue\n"},
         {"message class", 0x100, "e\ne\nPress return to continue\n", ""},
@@ -417,39 +477,46 @@ TEST(MessPaging, PromptStreamFollowsClass) {
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
         MESS_set_str("page,line=1");
-        StdinFeed feed("\n");
-        Capture out(1), err(2);
-        MESS_print(r.cls, "e\n");
-        MESS_print(r.cls, "e\n");
-        EXPECT_EQ(out.text(), r.out);
-        EXPECT_EQ(err.text(), r.err);
+        FreshFeed feed("\n");
+        const Streams s = captured([&] {
+            MESS_print(r.cls, "e\n");
+            MESS_print(r.cls, "e\n");
+        });
+        EXPECT_EQ(s.out, r.out);
+        EXPECT_EQ(s.err, r.err);
     }
 }
 
 TEST(MessPaging, NoPauseInBatchModeOrWithoutPaging) {
     StdinFeed feed("abc");
     MESS_set_str("page,line=1");
-    FLAG_set_batch(1);
-    Capture out(1);
-    for (int i = 0; i < 5; ++i) MESS_print(0xF, "b\n");
-    MESS_hold(0xF, "Hold\n");
-    FLAG_set_batch(0);
-    MESS_set_str("nopage");
-    for (int i = 0; i < 5; ++i) MESS_print(0xF, "n\n");
-    MESS_hold(0xF, "Hold\n");
-    EXPECT_EQ(out.text(), "b\nb\nb\nb\nb\nn\nn\nn\nn\nn\n");
+    const Streams s = captured([] {
+        FLAG_set_batch(1);
+        for (int i = 0; i < 5; ++i)
+            MESS_print(0xF, "b\n");
+        MESS_hold(0xF, "Hold\n");
+        FLAG_set_batch(0);
+        MESS_set_str("nopage");
+        for (int i = 0; i < 5; ++i)
+            MESS_print(0xF, "n\n");
+        MESS_hold(0xF, "Hold\n");
+    });
+    EXPECT_EQ(s.out, "b\nb\nb\nb\nb\nn\nn\nn\nn\nn\n");
     EXPECT_EQ(std::getchar(), 'a');
 }
 
 TEST(MessPaging, HoldOnRequestOnly) {
     StdinFeed feed("xy");
-    Capture out(1);
-    for (int i = 0; i < 30; ++i) MESS_print(0xF, "q\n");  // paging mode 1: no automatic pause
-    EXPECT_EQ(out.text().find("Press"), std::string::npos);
-    MESS_hold(0xF00, "Press return\n");
-    MESS_hold(0xF00000, "not enabled\n");
-    EXPECT_NE(out.text().find("q\nPress return\n"), std::string::npos);
-    EXPECT_EQ(out.text().find("not enabled"), std::string::npos);
+    const Streams s = captured([] {
+        for (int i = 0; i < 30; ++i)
+            MESS_print(0xF, "q\n"); // mode 1: no automatic pause
+        MESS_hold(0xF00, "Press return\n");
+        MESS_hold(0xF00000, "not enabled\n");
+    });
+    std::string q30;
+    for (int i = 0; i < 30; ++i)
+        q30 += "q\n";
+    EXPECT_EQ(s.out, q30 + "Press return\n");
     EXPECT_EQ(std::getchar(), 'y');
 }
 
@@ -464,13 +531,19 @@ TEST(MessSetStr, LongAndMalformedInput) {
     MESS_set_str(nullptr);
     MESS_set_str(("line=" + std::string(4000, '9')).c_str());
     EXPECT_EQ(MESS_get_max_lines(), 2147483647);
-    MESS_set_str(("dfi=" + std::string(5000, 'd')).c_str());
-    MESS_set_str("@fi,+fi,-fi,dfi");  // bare keywords
-    // The bare keyword names no file: like an empty name it is standard output.
-    MESS_set_str("fi,print");
-    Capture out(1);
-    EXPECT_EQ(MESS_print(0xF, "to stdout through the file\n"), 0);
-    EXPECT_EQ(out.text(), "to stdout through the file\n");
+    MESS_set(10, 0xFFFFF); // the junk words above silenced everything
+    const Streams refused =
+        captured([] { MESS_set_str(("dfi=" + std::string(5000, 'd')).c_str()); });
+    EXPECT_NE(refused.err.find("MESS_set_str"), std::string::npos);
+    int result = -1;
+    const Streams s = captured([&] {
+        MESS_set_str("@fi,+fi,-fi,dfi"); // bare keywords
+        // The bare keyword names no file: like an empty name it is standard output.
+        MESS_set_str("fi,print");
+        result = MESS_print(0xF, "to stdout through the file\n");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(s.out, "to stdout through the file\n");
 }
 
-}  // namespace
+} // namespace

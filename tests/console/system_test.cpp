@@ -36,7 +36,8 @@ std::string slurp(const std::string &path) {
 
 int count_of(const std::string &text, const std::string &what) {
     int n = 0;
-    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+        ++n;
     return n;
 }
 
@@ -49,7 +50,35 @@ template <typename Cond> bool eventually(Cond cond) {
     return cond();
 }
 
-TEST(Version, Text) { EXPECT_STREQ(QMX_version(), "5.58.3-CYGWIN-X11"); }
+// A feed that also drops what stdio still buffers of an earlier feed: a
+// rewind to a position inside the old buffer would serve the old text again,
+// so the stream is first moved far outside it.
+struct FreshFeed {
+    StdinFeed feed;
+    explicit FreshFeed(const std::string &text) : feed(text) {
+        std::fseek(stdin, 1L << 40, SEEK_SET);
+        std::rewind(stdin);
+    }
+};
+
+// Runs `ask` with `input` on standard input and standard output captured;
+// assertions are made afterwards, so that their reports are not captured.
+struct Answer {
+    std::string value;
+    std::string out;
+};
+template <typename Ask> Answer answer(const std::string &input, Ask ask) {
+    FreshFeed feed(input);
+    Capture out(1);
+    Answer a;
+    a.value = ask();
+    a.out = out.text();
+    return a;
+}
+
+TEST(Version, Text) {
+    EXPECT_STREQ(QMX_version(), "5.58.3-CYGWIN-X11");
+}
 
 TEST(ExitDeathTest, EndsWithStatusAfterFlushing) {
     EXPECT_EXIT(QMX_exit(7), ::testing::ExitedWithCode(7), "");
@@ -87,81 +116,90 @@ TEST(Prompts, WordAnswers) {
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
-        StdinFeed feed(r.input);
-        Capture out(1);
-        char buf[64] = "keep";
-        char *got = QMX_prompts("Enter: ", r.size > 1 ? buf : nullptr, r.size);
-        ASSERT_NE(got, nullptr);
-        EXPECT_STREQ(got, r.expect);
-        if (got != buf) std::free(got);
+        const Answer a = answer(r.input, [&] {
+            char buf[64] = "keep";
+            char *got = QMX_prompts("Enter: ", r.size > 1 ? buf : nullptr, r.size);
+            std::string v = got ? got : "(null)";
+            if (got != buf) std::free(got);
+            return v;
+        });
+        EXPECT_EQ(a.value, r.expect);
     }
 }
 
 TEST(Prompts, AllocatedBufferStartsEmpty) {
-    StdinFeed feed("\n");
-    Capture out(1);
-    char *got = QMX_prompts("P: ", nullptr, 20);
-    ASSERT_NE(got, nullptr);
-    EXPECT_STREQ(got, "");
-    std::free(got);
+    bool allocated = false;
+    const Answer a = answer("\n", [&] {
+        char *got = QMX_prompts("P: ", nullptr, 20);
+        allocated = got != nullptr;
+        std::string v = got ? got : "";
+        std::free(got);
+        return v;
+    });
+    EXPECT_TRUE(allocated);
+    EXPECT_EQ(a.value, "");
 }
 
 TEST(Prompts, CallerBufferNeverOverrun) {
-    StdinFeed feed("abcdef\n");
-    Capture out(1);
     char buf[4] = {'#', '#', '#', '#'};
-    QMX_prompts("P: ", buf, 1);  // room for the terminator only
+    answer("abcdef\n", [&] {
+        QMX_prompts("P: ", buf, 1); // room for the terminator only
+        return std::string();
+    });
     EXPECT_EQ(buf[0], '\0');
     EXPECT_EQ(buf[1], '#');
 }
 
 TEST(Prompts, LongLineRestIsNotTheNextAnswer) {
-    StdinFeed feed(std::string(100, 'a') + "\nnext\n");
-    Capture out(1);
-    char buf[200] = "";
-    QMX_prompts("P: ", buf, sizeof buf);
-    EXPECT_EQ(std::string(buf), std::string(79, 'a'));
-    QMX_prompts("P: ", buf, sizeof buf);
-    EXPECT_STREQ(buf, "next");
+    char first[200] = "";
+    char second[200] = "";
+    answer(std::string(100, 'a') + "\nnext\n", [&] {
+        QMX_prompts("P: ", first, sizeof first);
+        QMX_prompts("P: ", second, sizeof second);
+        return std::string();
+    });
+    EXPECT_EQ(std::string(first), std::string(79, 'a'));
+    EXPECT_STREQ(second, "next");
 }
 
 TEST(Prompts, SetStoresAndPromptRepeats) {
-    StdinFeed feed("SET plot_domain = ps,40,-100\nanswer\n");
-    Capture out(1);
-    char buf[20] = "";
-    QMX_prompts("Enter the conversion: ", buf, sizeof buf);
-    EXPECT_STREQ(buf, "answer");
+    const Answer a = answer("SET plot_domain = ps,40,-100\nanswer\n", [] {
+        char buf[20] = "";
+        return std::string(QMX_prompts("Enter the conversion: ", buf, sizeof buf));
+    });
+    EXPECT_EQ(a.value, "answer");
+    ASSERT_NE(RES_get("plot_domain"), nullptr);
     EXPECT_STREQ(RES_get("plot_domain"), "ps,40,-100");
-    EXPECT_EQ(out.text(), "Enter the conversion: Enter the conversion: ");
+    EXPECT_EQ(a.out, "Enter the conversion: Enter the conversion: ");
 }
 
 TEST(Prompts, SetAloneListsResources) {
     RES_put("alpha", "1");
     RES_put("beta", "two words");
-    StdinFeed feed("set\nw\n");
-    Capture out(1);
-    char buf[20] = "";
-    QMX_prompts("P: ", buf, sizeof buf);
-    EXPECT_STREQ(buf, "w");
-    EXPECT_EQ(out.text(), "P: Set resources\nalpha: 1\nbeta: two words\n\nP: ");
+    const Answer a = answer("set\nw\n", [] {
+        char buf[20] = "";
+        return std::string(QMX_prompts("P: ", buf, sizeof buf));
+    });
+    EXPECT_EQ(a.value, "w");
+    EXPECT_EQ(a.out, "P: Set resources\nalpha: 1\nbeta: two words\n\nP: ");
 }
 
 TEST(Prompts, InvisibleWithLevelNoneButStillRead) {
     MESS_set_str("none");
-    StdinFeed feed("hidden\n");
-    Capture out(1);
-    char buf[20] = "";
-    QMX_prompts("P: ", buf, sizeof buf);
-    EXPECT_STREQ(buf, "hidden");
-    EXPECT_EQ(out.text(), "");
+    const Answer a = answer("hidden\n", [] {
+        char buf[20] = "";
+        return std::string(QMX_prompts("P: ", buf, sizeof buf));
+    });
+    EXPECT_EQ(a.value, "hidden");
+    EXPECT_EQ(a.out, "");
 }
 
 TEST(Prompts, PromptTextIsNotAFormat) {
-    StdinFeed feed("w\n");
-    Capture out(1);
-    char buf[20] = "";
-    QMX_prompts("100% %s %n: ", buf, sizeof buf);
-    EXPECT_EQ(out.text(), "100% %s %n: ");
+    const Answer a = answer("w\n", [] {
+        char buf[20] = "";
+        return std::string(QMX_prompts("100% %s %n: ", buf, sizeof buf));
+    });
+    EXPECT_EQ(a.out, "100% %s %n: ");
 }
 
 TEST(Prompts, WordPromptOf19) {
@@ -181,24 +219,26 @@ TEST(Prompts, WordPromptOf19) {
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
-        StdinFeed feed(r.input);
-        Capture out(1);
-        char buf[40] = "";
-        QMX_promptl("Region: ", buf, sizeof buf);
-        EXPECT_STREQ(buf, r.expect);
-        EXPECT_EQ(count_of(out.text(), "Set resources\n"), r.listings);
+        const Answer a = answer(r.input, [] {
+            char buf[40] = "";
+            return std::string(QMX_promptl("Region: ", buf, sizeof buf));
+        });
+        EXPECT_EQ(a.value, r.expect);
+        EXPECT_EQ(count_of(a.out, "Set resources\n"), r.listings);
     }
-    EXPECT_EQ(RES_get("qmx_x"), nullptr);  // the word "set" alone reached the command
-    StdinFeed feed("fresh\n");
-    Capture out(1);
-    char *got = QMX_promptl("Region: ", nullptr, 0);
-    ASSERT_NE(got, nullptr);
-    EXPECT_STREQ(got, "fresh");
-    std::free(got);
-    char small[4] = "";
-    StdinFeed feed2("abcdef\n");
-    QMX_promptl("Region: ", small, sizeof small);
-    EXPECT_STREQ(small, "abc");
+    EXPECT_EQ(RES_get("qmx_x"), nullptr); // the word "set" alone reached the command
+    const Answer fresh = answer("fresh\n", [] {
+        char *got = QMX_promptl("Region: ", nullptr, 0);
+        std::string v = got ? got : "(null)";
+        std::free(got);
+        return v;
+    });
+    EXPECT_EQ(fresh.value, "fresh");
+    const Answer small = answer("abcdef\n", [] {
+        char buf[4] = "";
+        return std::string(QMX_promptl("Region: ", buf, sizeof buf));
+    });
+    EXPECT_EQ(small.value, "abc");
 }
 
 TEST(Prompts, Numbers) {
@@ -207,7 +247,7 @@ TEST(Prompts, Numbers) {
         const char *input;
         float real;
         int integer;
-        int prompts;  // how often the prompt was shown
+        int prompts; // how often the prompt was shown
     };
     const Row rows[] = {
         {"decimal with fraction", "-12.75\n", -12.75f, -12, 1},
@@ -221,22 +261,27 @@ TEST(Prompts, Numbers) {
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
-        {
-            StdinFeed feed(r.input);
-            Capture out(1);
-            EXPECT_EQ(QMX_promptf("Real: "), r.real);
-            EXPECT_EQ(count_of(out.text(), "Real: "), r.prompts);
-        }
-        {
-            StdinFeed feed(r.input);
-            Capture out(1);
-            EXPECT_EQ(QMX_promptd("Int: "), r.integer);
-            EXPECT_EQ(count_of(out.text(), "Int: "), r.prompts);
-        }
+        float real = -1.0f;
+        const Answer f = answer(r.input, [&] {
+            real = QMX_promptf("Real: ");
+            return std::string();
+        });
+        EXPECT_EQ(real, r.real);
+        EXPECT_EQ(count_of(f.out, "Real: "), r.prompts);
+        int integer = -1;
+        const Answer d = answer(r.input, [&] {
+            integer = QMX_promptd("Int: ");
+            return std::string();
+        });
+        EXPECT_EQ(integer, r.integer);
+        EXPECT_EQ(count_of(d.out, "Int: "), r.prompts);
     }
-    StdinFeed feed("99999999999999\n");
-    Capture out(1);
-    EXPECT_EQ(QMX_promptd("Int: "), INT_MAX);
+    int big = 0;
+    answer("99999999999999\n", [&] {
+        big = QMX_promptd("Int: ");
+        return std::string();
+    });
+    EXPECT_EQ(big, INT_MAX);
 }
 
 TEST(ExitDeathTest, ExitCommandAtEveryPrompt) {
@@ -274,8 +319,8 @@ TEST(SetCommand, Forms) {
         const char *why;
         const char *line;
         int result;
-        const char *name;   // resource to look at, or null
-        const char *value;  // its expected value, or null for absent
+        const char *name;  // resource to look at, or null
+        const char *value; // its expected value, or null for absent
     };
     const std::string name23(23, 'n');
     const std::string name24(24, 'm');
@@ -319,7 +364,7 @@ TEST(SetCommand, ListingForms) {
         EXPECT_EQ(QMX_set_command(line), 1);
         EXPECT_EQ(out.text(), "Set resources\nk: v\n\n");
     }
-    MESS_set_str("print");  // the frame is class 0x800, the listing class 8
+    MESS_set_str("print"); // the frame is class 0x800, the listing class 8
     Capture out(1);
     QMX_set_command("set");
     EXPECT_EQ(out.text(), "k: v\n");
@@ -331,7 +376,7 @@ TEST(ProcTable, EntriesAndRegistration) {
         EXPECT_EQ(QMX_proc_id(i), 0);
         EXPECT_STREQ(QMX_proc_name(i), "");
     }
-    EXPECT_EQ(QMX_add_proc(1234, "first"), -1);  // entry 0 starts with id 0, not free
+    EXPECT_EQ(QMX_add_proc(1234, "first"), -1); // entry 0 starts with id 0, not free
     EXPECT_EQ(QMX_numproc(), 0);
     QMX_clr_proc(0);
     EXPECT_EQ(QMX_proc_id(0), -1);
@@ -358,10 +403,10 @@ TEST(ProcTable, EntriesAndRegistration) {
 }
 
 TEST(ProcTable, CheckUnusedEntries) {
-    EXPECT_EQ(QMX_chk_proc(2), 0);  // id 0 is no process
-    EXPECT_EQ(QMX_proc_id(2), -1);  // and the entry is freed
+    EXPECT_EQ(QMX_chk_proc(2), 0); // id 0 is no process
+    EXPECT_EQ(QMX_proc_id(2), -1); // and the entry is freed
     EXPECT_EQ(QMX_chk_proc(2), 0);
-    QMX_set_proc(4, getpid());  // not a child, but alive
+    QMX_set_proc(4, getpid()); // not a child, but alive
     EXPECT_EQ(QMX_chk_proc(4), 1);
 }
 
@@ -393,7 +438,8 @@ TEST(Run, ForegroundExitStatus) {
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
         std::vector<char *> argv;
-        for (const auto &a : r.argv) argv.push_back(const_cast<char *>(a.c_str()));
+        for (const auto &a : r.argv)
+            argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
         Capture err(2);
         EXPECT_EQ(QMX_run(argv[0], argv.data(), environ, 0), r.status);
@@ -415,12 +461,12 @@ TEST(Run, RedirectionsAndEnvironment) {
     char *sh[] = {const_cast<char *>("sh"), const_cast<char *>("-c"),
                   const_cast<char *>("printf '%s|%s' \"$QMXTEST\" \"$HOME\""), nullptr};
     EXPECT_EQ(QMX_run("/bin/sh", sh, env, 0), 0);
-    EXPECT_EQ(slurp(out), "from vector|");  // only the given environment
+    EXPECT_EQ(slurp(out), "from vector|"); // only the given environment
 
     QMX_set_infile(dir.file("missing.txt").c_str());
     EXPECT_EQ(QMX_run("cat", cat, environ, 0), 1);
     QMX_set_infile("");
-    QMX_set_outfile(dir.file("plain/x").c_str());  // cannot be created
+    QMX_set_outfile(dir.file("plain/x").c_str()); // cannot be created
     dir.write("plain", "");
     EXPECT_EQ(QMX_run("cat", cat, environ, 0), 1);
 }
@@ -432,14 +478,14 @@ TEST(Run, BackgroundRegistersAndDetaches) {
     QMX_clr_proc(0);
     StdinFeed feed("leaked from the terminal\n");
     char *sh[] = {const_cast<char *>("sh"), const_cast<char *>("-c"),
-                  const_cast<char *>("cat; echo done; sleep 30"), nullptr};
+                  const_cast<char *>("cat; echo done; exec sleep 30"), nullptr};
     ASSERT_EQ(QMX_run("sh", sh, environ, QMX_RUN_BACKGROUND), 0);
     const int pid = QMX_proc_id(0);
     ASSERT_GT(pid, 0);
     EXPECT_STREQ(QMX_proc_name(0), "sh");
     EXPECT_EQ(QMX_numproc(), 1);
-    EXPECT_TRUE(eventually([&] { return getpgid(pid) == pid; }));  // own group
-    EXPECT_TRUE(eventually([&] { return slurp(out) == "done\n"; }));  // stdin was /dev/null
+    EXPECT_TRUE(eventually([&] { return getpgid(pid) == pid; }));    // own group
+    EXPECT_TRUE(eventually([&] { return slurp(out) == "done\n"; })); // stdin was /dev/null
     EXPECT_EQ(QMX_chk_proc(0), 1);
     kill(pid, SIGKILL);
     EXPECT_TRUE(eventually([] { return QMX_chk_proc(0) == 0; }));
@@ -468,7 +514,9 @@ TEST(Run, ForegroundWaitFreesEndedBackgroundEntries) {
     EXPECT_EQ(QMX_proc_id(0), -1);
 }
 
-int returns_arg(int v) { return v; }
+int returns_arg(int v) {
+    return v;
+}
 int global_mark = 0;
 int changes_global(int v) {
     global_mark = v;
@@ -502,7 +550,7 @@ TEST(RunFunc, ChildExitStatus) {
 
 std::string g_marker;
 int goes_background(int) {
-    const int r = QMX_back_proc();  // this process ends here; a child goes on
+    const int r = QMX_back_proc(); // this process ends here; a child goes on
     std::ofstream f(g_marker + ".tmp");
     f << r << ' ' << (getpgrp() == getpid()) << ' ' << (getppid() != 0) << ' '
       << (std::fputs("x", stdout) >= 0);
@@ -514,7 +562,7 @@ int goes_background(int) {
 TEST(BackProc, ParentEndsChildGoesOnDetached) {
     TempDir dir;
     g_marker = dir.file("marker");
-    EXPECT_EQ(QMX_run_func(goes_background, 0), 0);  // the caller ended with 0
+    EXPECT_EQ(QMX_run_func(goes_background, 0), 0); // the caller ended with 0
     ASSERT_TRUE(eventually([] { return !slurp(g_marker).empty(); }));
     EXPECT_EQ(slurp(g_marker), "1 1 1 1");
 }
@@ -544,4 +592,4 @@ TEST(VirtMem, MatchesTheProcessSize) {
     EXPECT_LE(vm, std::max(before, after) + (16LL << 20));
 }
 
-}  // namespace
+} // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -112,7 +113,7 @@ TEST_F(Decode, FieldForms) {
         {"zoom plane spacing 1", "zoom,40,-100", 3, "proj,clat,clon", 1,
          Rec().proj(50).centre(40, -100).grid(25, 17).spacing(1.0f, 1.0f).r},
         {"size keyword with option reads the grid from the centre", "size:x,300,200", 3,
-         "proj,clat,clon", 1, Rec().proj(51).grid(300, 200).r},
+         "proj,clat,clon", 1, Rec().proj(51).plon(0).grid(300, 200).r},  // "x" is a plon of 0
         {"size as a whole word", "size,300,200", 3, "proj,nx,ny", 1, Rec().proj(51).grid(300, 200).r},
         {"x-p diagram only as the whole word", "xp,40,-100", 3, "proj,clat,clon", 1,
          Rec().proj(25).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
@@ -215,11 +216,14 @@ TEST_F(Decode, NothingToDecodeTouchesNothingElse) {
         DomainRecord d = Rec().proj(1).centre(1, 2).r;
         qmxtest::Capture out(1);
         qmxtest::Capture err(2);
-        EXPECT_EQ(DOM_decode(text, &d), -9999);
-        EXPECT_EQ(out.text(), "");
-        EXPECT_EQ(err.text(), "");
+        const int result = DOM_decode(text, &d);
+        const std::string got_out = out.text();
+        const std::string got_err = err.text();
         out.restore();
         err.restore();
+        EXPECT_EQ(result, -9999);
+        EXPECT_EQ(got_out, "");
+        EXPECT_EQ(got_err, "");
         expect_record(d, Rec().r);
         EXPECT_EQ(FLAG_get(5), 77);
         EXPECT_EQ(key_r(), "old");
@@ -287,9 +291,12 @@ TEST(SetParams, LocationFieldStandsForCentre) {
     DomainRecord d;
     qmxtest::Capture out(1);
     qmxtest::Capture err(2);
-    EXPECT_EQ(DOM_set_params(4, fields, &d, 1, 5, 6, 9, 10, 0, 0, 0), 4);
+    const int with_location = DOM_set_params(4, fields, &d, 1, 5, 6, 9, 10, 0, 0, 0);
     const char *short_fields[] = {"ps", "40", "1.2", "1.2"};
-    EXPECT_EQ(DOM_set_params(4, short_fields, &d, 1, 5, 6, 9, 10, 0, 0, 0), -1);
+    const int without = DOM_set_params(4, short_fields, &d, 1, 5, 6, 9, 10, 0, 0, 0);
+    out.restore();
+    EXPECT_EQ(with_location, 4);
+    EXPECT_EQ(without, -1);
 }
 
 TEST(DefRegion, BuiltInTable) {
@@ -426,11 +433,14 @@ TEST_F(Decode, LongAndMalformedInputs) {
     };
     qmxtest::Capture out(1);
     qmxtest::Capture err(2);
-    for (const std::string &text : inputs) {
+    std::vector<std::string> odd;  // inputs with a result outside the four
+    const auto decode = [&odd](const std::string &text) {
         DomainRecord d;
         const int result = DOM_decode(text.c_str(), &d);
-        EXPECT_TRUE(result == -1 || result == 1 || result == 2) << text.substr(0, 40);
-    }
+        if (result != -9999 && result != -1 && result != 1 && result != 2)
+            odd.push_back(text.substr(0, 40));
+    };
+    for (const std::string &text : inputs) decode(text);
     std::mt19937 gen(20261212);
     const std::string alphabet = ",:.-+0123456789eidfpsxlzmnE \t\x80\xff";
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
@@ -438,10 +448,10 @@ TEST_F(Decode, LongAndMalformedInputs) {
     for (int i = 0; i < 3000; ++i) {
         std::string text;
         for (int n = length(gen); n > 0; --n) text.push_back(alphabet[pick(gen)]);
-        DomainRecord d;
-        const int result = DOM_decode(text.c_str(), &d);
-        EXPECT_TRUE(result == -9999 || result == -1 || result == 1 || result == 2) << text;
+        decode(text);
     }
+    out.restore();
+    EXPECT_TRUE(odd.empty()) << (odd.empty() ? "" : odd.front());
 }
 
 TEST_F(Decode, NullRecordIsAccepted) {

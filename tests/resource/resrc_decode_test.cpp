@@ -30,11 +30,12 @@ const std::vector<int> kPos = {104};
 // Runs RES_init with the program name and `words`; the lists get their 0.
 void init(const std::vector<std::string> &words, std::vector<int> keys = kKeys,
           std::vector<int> pos = kPos, const char *prog = "/usr/bin/dezevir") {
-    static std::vector<std::string> keep;  // the vector must outlive the call
+    static std::vector<std::string> keep; // the vector must outlive the call
     keep.assign(1, prog);
     keep.insert(keep.end(), words.begin(), words.end());
     std::vector<const char *> argv;
-    for (const auto &w : keep) argv.push_back(w.c_str());
+    for (const auto &w : keep)
+        argv.push_back(w.c_str());
     keys.push_back(0);
     pos.push_back(0);
     EXPECT_EQ(RES_init(static_cast<int>(argv.size()), argv.data(), keys.data(), pos.data()), 1);
@@ -120,7 +121,9 @@ const WordRow kWordRows[] = {
     {"lone dash is positional", {"-"}, {{"value", kText, "-"}}},
     {"three dashes are positional", {"---pd"}, {{"value", kText, "---pd"}}},
     {"dash followed by equals sign is positional", {"-=x"}, {{"value", kText, "-=x"}}},
-    {"three positional values make a list of three", {"a", "b", "c"}, {{"value", kText, "a\nb\nc"}}},
+    {"three positional values make a list of three",
+     {"a", "b", "c"},
+     {{"value", kText, "a\nb\nc"}}},
     {"program name option",
      {"-na", "other"},
      {{"name", kText, "other"}, {"na", kAbsent, nullptr}, {"value", kAbsent, nullptr}}},
@@ -180,14 +183,20 @@ const WordRow kWordRows[] = {
      {},
      {49, 104},
      {{"qmxvalue", "env"}}},
-    {"code outside the catalogue is skipped", {"-pd", "us"}, {{"plot_domain", kText, "us"}}, {1, 84}},
+    {"code outside the catalogue is skipped",
+     {"-pd", "us"},
+     {{"plot_domain", kText, "us"}},
+     {1, 84}},
 };
 
 // Test names and failure reports show the row's purpose, not its bytes.
-void PrintTo(const WordRow &row, std::ostream *os) { *os << row.why; }
+void PrintTo(const WordRow &row, std::ostream *os) {
+    *os << row.why;
+}
 std::string row_name(const ::testing::TestParamInfo<WordRow> &info) {
     std::string name;
-    for (const char *c = info.param.why; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    for (const char *c = info.param.why; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 }
 
@@ -197,10 +206,12 @@ TEST_P(ResWords, ResolveToResources) {
     const WordRow &row = GetParam();
     SCOPED_TRACE(row.why);
     std::vector<std::unique_ptr<qmxtest::EnvGuard>> env;
-    for (const auto &[k, v] : row.env) env.push_back(std::make_unique<qmxtest::EnvGuard>(k, v.c_str()));
-    qmxtest::Capture out(1);  // the unknown code prints itself
+    for (const auto &[k, v] : row.env)
+        env.push_back(std::make_unique<qmxtest::EnvGuard>(k, v.c_str()));
+    qmxtest::Capture out(1); // the unknown code prints itself
     init(row.words, row.keys, row.pos);
-    for (const Expect &e : row.expect) check(e);
+    for (const Expect &e : row.expect)
+        check(e);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, ResWords, ::testing::ValuesIn(kWordRows), row_name);
@@ -242,7 +253,7 @@ TEST(ResInit, GlobalOptionsTakeEffect) {
     init({"-ba", "-h"});
     EXPECT_EQ(FLAG_batch(), 1);
     EXPECT_EQ(FLAG_help(), 1);
-    EXPECT_EQ(MESS_get(), 0xFFu);  // batch alone: print, error and warning
+    EXPECT_EQ(MESS_get(), 0xFFu); // batch alone: print, error and warning
 }
 
 TEST(ResInit, ExplicitLevelSurvivesBatchWhateverTheOrder) {
@@ -339,7 +350,7 @@ TEST(ResSources, FreeLinesOfThisProgramAreStoredUnderTheirLastName) {
     check({"ignored", kAbsent, nullptr});
     int n = 0;
     char **list = nullptr;
-    RES_getvals("colour_scheme", &n, &list);  // free text: split at commas
+    RES_getvals("colour_scheme", &n, &list); // free text: split at commas
     EXPECT_EQ(n, 1);
     free_parsed_array(n, list);
 }
@@ -365,7 +376,7 @@ TEST(ResSources, TraceOfMatchedFileLines) {
     qmxtest::TempDir dir;
     dir.write("qmx.cfg", "Dezevir.Plot_Domain: us\n");
     qmxtest::EnvGuard path("qmxdefault", dir.path().c_str());
-    MESS_set(0, 0xF0000000u);  // every class, debug included
+    MESS_set(0, 0xF0000000u); // every class, debug included
     qmxtest::Capture out(1);
     init({});
     EXPECT_EQ(out.text(), "RESRC: dezevir.plot_domain=us\n");
@@ -397,4 +408,4 @@ TEST(ResDecode, RowsWithDestinationsReceiveTheirValues) {
     free_parsed_array(count, values);
 }
 
-}  // namespace
+} // namespace

@@ -23,12 +23,13 @@ std::string listing() {
 std::string items_of(const char *name, int *count_out = nullptr) {
     int count = -1;
     char *dummy[1] = {nullptr};
-    char **list = dummy;  // must be reset to none when nothing is split
+    char **list = dummy; // must be reset to none when nothing is split
     const int n = RES_getvals(name, &count, &list);
     EXPECT_EQ(n, count);
     if (count_out) *count_out = n;
     std::string joined;
-    for (int i = 0; i < n; ++i) joined += (i ? "|" : "") + std::string(list[i]);
+    for (int i = 0; i < n; ++i)
+        joined += (i ? "|" : "") + std::string(list[i]);
     if (n == 0) {
         EXPECT_EQ(list, nullptr);
     }
@@ -49,7 +50,7 @@ TEST(ResStore, GetOfAbsentEntryWithoutValueAndLetterCase) {
     RES_put("Name", "upper");
     EXPECT_STREQ(RES_get("flag"), "");
     EXPECT_EQ(RES_get("absent"), nullptr);
-    EXPECT_EQ(RES_get("name"), nullptr);  // names differing in case are different
+    EXPECT_EQ(RES_get("name"), nullptr); // names differing in case are different
     EXPECT_STREQ(RES_get("Name"), "upper");
 }
 
@@ -63,20 +64,20 @@ TEST(ResStore, AppendJoinsWithNewline) {
 
     // The same text stored as plain text is one item: only commas split it.
     RES_new(QMX_MISSING, "text", "a", RES_STRING);
-    RES_append(7, "text", "b", RES_LIST);  // an existing entry keeps its type
+    RES_append(7, "text", "b", RES_LIST); // an existing entry keeps its type
     EXPECT_EQ(items_of("text", &n), "a\nb");
     EXPECT_EQ(n, 1);
 }
 
 TEST(ResStore, AppendEdgeCases) {
-    RES_append(1, "fresh", "x", RES_LIST);  // absent: created as by RES_new
+    RES_append(1, "fresh", "x", RES_LIST); // absent: created as by RES_new
     EXPECT_STREQ(RES_get("fresh"), "x");
-    RES_append(1, "fresh", nullptr, RES_LIST);  // no value: nothing changes
+    RES_append(1, "fresh", nullptr, RES_LIST); // no value: nothing changes
     EXPECT_STREQ(RES_get("fresh"), "x");
     RES_new(1, "bare", nullptr, RES_LIST);
-    RES_append(1, "bare", "y", RES_LIST);  // entry without value: a plain copy
+    RES_append(1, "bare", "y", RES_LIST); // entry without value: a plain copy
     EXPECT_STREQ(RES_get("bare"), "y");
-    RES_append(1, "nothing", nullptr, RES_LIST);  // created without value
+    RES_append(1, "nothing", nullptr, RES_LIST); // created without value
     EXPECT_STREQ(RES_get("nothing"), "");
 }
 
@@ -86,7 +87,7 @@ TEST(ResStore, PutTurnsOptionEntryIntoFreeTextInPlace) {
     RES_new(2, "last", "l", RES_STRING);
     EXPECT_EQ(items_of("value"), "a|b");
     EXPECT_EQ(RES_put("value", "x,y"), 0);
-    EXPECT_EQ(items_of("value"), "x|y");  // now text: split at commas
+    EXPECT_EQ(items_of("value"), "x|y"); // now text: split at commas
     EXPECT_EQ(listing(), "first: f\nvalue: x,y\nlast: l\n");
 }
 
@@ -117,7 +118,7 @@ TEST(ResStore, GetvalsSplitsTextAtCommas) {
     char **list = nullptr;
     EXPECT_EQ(RES_getvals("absent", &count, &list), 0);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(RES_getvals("item", &count, nullptr), 0);  // no list destination
+    EXPECT_EQ(RES_getvals("item", &count, nullptr), 0); // no list destination
 }
 
 TEST(ResStore, GetvalConvertsWithTheCallersType) {
@@ -128,7 +129,7 @@ TEST(ResStore, GetvalConvertsWithTheCallersType) {
 
     float f = 3.0f;
     EXPECT_EQ(RES_getval("absent", &f, sizeof f, RES_FLOAT), 0);
-    EXPECT_EQ(f, 3.0f);  // untouched
+    EXPECT_EQ(f, 3.0f); // untouched
     EXPECT_EQ(RES_getval("stat_prior", nullptr, 0, RES_INT), 0);
 
     // An option without value reads as true.
@@ -143,7 +144,9 @@ TEST(ResStore, GetvalConvertsWithTheCallersType) {
     EXPECT_EQ(text, RES_get("stat_prior"));
 }
 
-TEST(ResStore, ListOfEmptyStorePrintsNothing) { EXPECT_EQ(listing(), ""); }
+TEST(ResStore, ListOfEmptyStorePrintsNothing) {
+    EXPECT_EQ(listing(), "");
+}
 
 TEST(ResStore, ListFollowsTheMessageLevel) {
     RES_put("a", "1");
@@ -196,8 +199,8 @@ TEST(ResStore, CommandLineIsCopied) {
     std::string path = "/bin/first";
     const char *argv[] = {path.c_str()};
     RES_setCL(1, argv);
-    path = "/bin/other";  // the caller's text changes; the remembered one does not
+    path = "/bin/other"; // the caller's text changes; the remembered one does not
     EXPECT_STREQ(RES_get_prog(), "/bin/first");
 }
 
-}  // namespace
+} // namespace

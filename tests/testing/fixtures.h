@@ -3,6 +3,7 @@
 // capture of the standard streams through their descriptors.
 #pragma once
 
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -131,10 +132,13 @@ public:
         std::rewind(file_);
         saved_ = dup(0);
         dup2(fileno(file_), 0);
+        // Drop whatever the stdin stream still buffers from the previous
+        // source; a seek could be satisfied from that stale buffer.
+        __fpurge(stdin);
         std::clearerr(stdin);
-        std::rewind(stdin);
     }
     ~StdinFeed() {
+        __fpurge(stdin);
         dup2(saved_, 0);
         close(saved_);
         std::clearerr(stdin);

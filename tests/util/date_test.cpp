@@ -16,8 +16,7 @@
 
 namespace {
 
-DateRecord make(int year, int month, int day, int hour = 0, int minute = 0,
-                int second = 0) {
+DateRecord make(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     DateRecord d;
     DATE_init(&d);
     d.year = year;
@@ -34,8 +33,7 @@ TEST(DateInit, AllFieldsUnset) {
     d.jday = 7;
     d.wday = 1;
     EXPECT_EQ(DATE_init(&d), 0);
-    for (int v : {d.year, d.month, d.day, d.jday, d.wday, d.hour, d.minute,
-                  d.second}) {
+    for (int v : {d.year, d.month, d.day, d.jday, d.wday, d.hour, d.minute, d.second}) {
         EXPECT_EQ(v, -9999);
     }
 }
@@ -48,30 +46,21 @@ TEST(DateNumSec, SecondsSince1970) {
     };
     const Row rows[] = {
         {"epoch", make(1970, 1, 1), 0},
-        {"2000-03-01: 30 years, 8 leap days, 59 days", make(2000, 3, 1),
-         951868800},
-        {"two-digit 99 is 1999, last second of the year",
-         make(99, 12, 31, 23, 59, 59), 946684799},
-        {"leap day noon (independent calendar)", make(2024, 2, 29, 12),
-         1709208000},
-        {"January of a leap year has no leap day yet",
-         make(2024, 1, 15, 6, 30, 15), 1705300215},
+        {"2000-03-01: 30 years, 8 leap days, 59 days", make(2000, 3, 1), 951868800},
+        {"two-digit 99 is 1999, last second of the year", make(99, 12, 31, 23, 59, 59), 946684799},
+        {"leap day noon (independent calendar)", make(2024, 2, 29, 12), 1709208000},
+        {"January of a leap year has no leap day yet", make(2024, 1, 15, 6, 30, 15), 1705300215},
         {"one second before the epoch", make(1969, 12, 31, 23, 59, 59), -1},
-        {"1902, early in the range of 32-bit time", make(1902, 1, 1),
-         -2145916800},
-        {"last second of 32-bit time", make(2038, 1, 19, 3, 14, 7),
-         2147483647},
+        {"1902, early in the range of 32-bit time", make(1902, 1, 1), -2145916800},
+        {"last second of 32-bit time", make(2038, 1, 19, 3, 14, 7), 2147483647},
         {"50 is 1950 (independent calendar)", make(50, 6, 1), -618105600},
-        {"negative year is 1980 (independent calendar)", make(-1, 6, 1),
-         328665600},
+        {"negative year is 1980 (independent calendar)", make(-1, 6, 1), 328665600},
         {"month 13 counts as January", make(2001, 13, 1), 978307200},
         {"month 0 counts as January", make(2001, 0, 1), 978307200},
         {"day 0 is the day before the 1st", make(2000, 3, 0), 951782400},
         {"day 32 becomes the 1st", make(2000, 3, 32), 951868800},
-        {"hour 24, minute 60, second 60 become 0",
-         make(2000, 3, 1, 24, 60, 60), 951868800},
-        {"negative hour, minute, second become 0",
-         make(2000, 3, 1, -1, -5, -9999), 951868800},
+        {"hour 24, minute 60, second 60 become 0", make(2000, 3, 1, 24, 60, 60), 951868800},
+        {"negative hour, minute, second become 0", make(2000, 3, 1, -1, -5, -9999), 951868800},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
@@ -87,8 +76,7 @@ TEST(DateNumSec, NormalisesTheRecordInPlace) {
         DateRecord out;
     };
     const Row rows[] = {
-        {"99 -> 1999", make(99, 12, 31, 23, 59, 59),
-         make(1999, 12, 31, 23, 59, 59)},
+        {"99 -> 1999", make(99, 12, 31, 23, 59, 59), make(1999, 12, 31, 23, 59, 59)},
         {"49 -> 2049", make(49, 1, 1), make(2049, 1, 1)},
         {"50 -> 1950", make(50, 1, 1), make(1950, 1, 1)},
         {"0 -> 2000", make(0, 1, 1), make(2000, 1, 1)},
@@ -96,8 +84,7 @@ TEST(DateNumSec, NormalisesTheRecordInPlace) {
         {"199 -> 2099", make(199, 1, 1), make(2099, 1, 1)},
         {"200 stays", make(200, 1, 1), make(200, 1, 1)},
         {"-1 -> 1980", make(-1, 1, 1), make(1980, 1, 1)},
-        {"fields out of range", make(2024, 13, 32, 24, 60, 60),
-         make(2024, 1, 1, 0, 0, 0)},
+        {"fields out of range", make(2024, 13, 32, 24, 60, 60), make(2024, 1, 1, 0, 0, 0)},
         {"day 0 is kept", make(2024, 3, 0), make(2024, 3, 0)},
     };
     for (const auto &row : rows) {
@@ -116,8 +103,8 @@ TEST(DateNumSec, NormalisesTheRecordInPlace) {
 
 TEST(DateNumSec, BrokenDownTime) {
     struct tm t = {};
-    t.tm_year = 100;  // 2000
-    t.tm_mon = 2;     // March
+    t.tm_year = 100; // 2000
+    t.tm_mon = 2;    // March
     t.tm_mday = 1;
     EXPECT_EQ(DATE_num_sec_tm(&t), 951868800);
     // 1949 must not be read as the two-digit year 49 (2049).
@@ -332,7 +319,7 @@ TEST(DateToStruct, ModuleRecordKeepsDayOfYearAndWeekday) {
 
 TEST(DateBrokenDown, UniversalAndLocal) {
     DateRecord d;
-    int secs = 951868800;  // 2000-03-01 00:00:00, a Wednesday
+    int secs = 951868800; // 2000-03-01 00:00:00, a Wednesday
     EXPECT_EQ(DATE_get_gmdate(&secs, &d), 0);
     EXPECT_EQ(d.year, 2000);
     EXPECT_EQ(d.month, 3);
@@ -343,7 +330,7 @@ TEST(DateBrokenDown, UniversalAndLocal) {
     EXPECT_EQ(d.minute, 0);
     EXPECT_EQ(d.second, 0);
 
-    secs = 0;  // 1970-01-01, a Thursday
+    secs = 0; // 1970-01-01, a Thursday
     DATE_get_gmdate(&secs, &d);
     EXPECT_EQ(d.jday, 1);
     EXPECT_EQ(d.wday, 4);
@@ -388,17 +375,15 @@ TEST(DateCurrent, NowInUniversalTime) {
 
     char buf[32];
     EXPECT_EQ(DATE_get_current_str(buf, sizeof buf), 0);
-    EXPECT_TRUE(std::regex_match(
-        buf, std::regex("[0-9]{2} (JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|"
-                        "NOV|DEC) [0-9]{2}  [0-9]{2}:[0-9]{2}:[0-9]{2}Z")))
+    EXPECT_TRUE(
+        std::regex_match(buf, std::regex("[0-9]{2} (JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|"
+                                         "NOV|DEC) [0-9]{2}  [0-9]{2}:[0-9]{2}:[0-9]{2}Z")))
         << buf;
     EXPECT_EQ(std::string(buf).size(), 20u);
     EXPECT_EQ(std::atoi(buf), d.year % 100);
 
     EXPECT_EQ(DATE_get_simple_current_str(buf, sizeof buf), 0);
-    EXPECT_TRUE(
-        std::regex_match(buf, std::regex("[0-9]{2}-[0-9]{2}:[0-9]{2}Z")))
-        << buf;
+    EXPECT_TRUE(std::regex_match(buf, std::regex("[0-9]{2}-[0-9]{2}:[0-9]{2}Z"))) << buf;
 
     char small[8] = "zzzzzzz";
     EXPECT_EQ(DATE_get_current_str(small, 4), 0);
@@ -418,9 +403,8 @@ TEST(DatePrint, FieldsThroughTheMessageOutput) {
 TEST(DatePrint, CurrentTimeStamp) {
     qmxtest::Capture out(1);
     EXPECT_EQ(DATE_print_current(0xF), 0);
-    EXPECT_TRUE(std::regex_match(
-        out.text(), std::regex("[0-9]{2} [A-Z]{3} [0-9]{2}  "
-                               "[0-9]{2}:[0-9]{2}:[0-9]{2}Z")))
+    EXPECT_TRUE(std::regex_match(out.text(), std::regex("[0-9]{2} [A-Z]{3} [0-9]{2}  "
+                                                        "[0-9]{2}:[0-9]{2}:[0-9]{2}Z")))
         << out.text();
 }
 
@@ -457,4 +441,4 @@ TEST(DateTimeZone, NameAndHours) {
     EXPECT_STREQ(DATE_get_tz_str(), " XX") << "a null text changes nothing";
 }
 
-}  // namespace
+} // namespace

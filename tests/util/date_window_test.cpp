@@ -75,15 +75,13 @@ TEST(DecodeWindow, WrapOfHalfADayOrMore) {
     DATE_set_range(-80, 10);
     const DateRecord ref = make(2024, 3, 5, 1, 0);
     DATE_set_datim(&ref);
-    check_obs({{"70 minutes before, previous day", 2350, 1},
-               {"81 minutes before", 2339, 0}});
+    check_obs({{"70 minutes before, previous day", 2350, 1}, {"81 minutes before", 2339, 0}});
     // Reference 22:00, observation 00:30: difference -22 <= -12, so it is
     // 150 minutes after.
     DATE_set_range(-10, 150);
     const DateRecord eve = make(2024, 3, 5, 22, 0);
     DATE_set_datim(&eve);
-    check_obs({{"150 minutes after, next day", 30, 1},
-               {"151 minutes after", 31, 0}});
+    check_obs({{"150 minutes after, next day", 30, 1}, {"151 minutes after", 31, 0}});
 }
 
 TEST(DecodeWindow, RangeTakesEffectAtTheNextSetting) {
@@ -121,8 +119,7 @@ TEST(DecodeWindow, RequestedHourFromFileSelection) {
         {"a plain hour replaces the reference hour", 6, -9999, 17, 6, 30},
         {"-12: last 12-hourly cycle", -12, -9999, 17, 12, 30},
         {"-12 before noon", -12, -9999, 11, 0, 30},
-        {"-306: 3 hours after the last 6-hourly cycle", -306, -9999, 17, 15,
-         30},
+        {"-306: 3 hours after the last 6-hourly cycle", -306, -9999, 17, 15, 30},
         {"-306 at 02", -306, -9999, 2, 3, 30},
         {"minute replaced", -9999, 45, 17, 17, 45},
         {"-15 minutes: last quarter hour", -9999, -15, 17, 17, 30},
@@ -149,7 +146,7 @@ struct FormRow {
     const char *why;
     const char *decode_hour;
     DateRecord ref;
-    DateRecord expect;  // reference after the setting
+    DateRecord expect; // reference after the setting
     const char *messages;
     std::vector<ObsRow> obs;
 };
@@ -157,45 +154,91 @@ struct FormRow {
 TEST(DecodeWindow, DecodeHourForms) {
     const DateRecord ref = make(2024, 3, 5, 2, 30);
     const FormRow rows[] = {
-        {"HH:MM-PRE+POST", "06:30-20+5", ref, make(2024, 3, 5, 6, 30),
+        {"HH:MM-PRE+POST",
+         "06:30-20+5",
+         ref,
+         make(2024, 3, 5, 6, 30),
          "Decoding for: 06:30Z\nDecoding range: -20 +5 mins\n",
-         {{"20 before", 610, 1}, {"21 before", 609, 0}, {"5 after", 635, 1},
-          {"6 after", 636, 0}}},
-        {"HH:MM keeps the window", "06:30", ref, make(2024, 3, 5, 6, 30),
-         "Decoding for: 06:30Z\n", {{"15 before", 615, 1}, {"16 before", 614, 0}}},
-        {"HH-PRE+POST", "9-5+5", ref, make(2024, 3, 5, 9, 0),
+         {{"20 before", 610, 1}, {"21 before", 609, 0}, {"5 after", 635, 1}, {"6 after", 636, 0}}},
+        {"HH:MM keeps the window",
+         "06:30",
+         ref,
+         make(2024, 3, 5, 6, 30),
+         "Decoding for: 06:30Z\n",
+         {{"15 before", 615, 1}, {"16 before", 614, 0}}},
+        {"HH-PRE+POST",
+         "9-5+5",
+         ref,
+         make(2024, 3, 5, 9, 0),
          "Decoding for: 09:00Z\nDecoding range: -5 +5 mins\n",
          {{"5 before", 855, 1}, {"6 before", 854, 0}}},
-        {"HH", "18", ref, make(2024, 3, 5, 18, 0), "Decoding for: 18:00Z\n",
+        {"HH",
+         "18",
+         ref,
+         make(2024, 3, 5, 18, 0),
+         "Decoding for: 18:00Z\n",
          {{"10 after", 1810, 1}}},
-        {"cycle hour", "-12", make(2024, 3, 5, 17, 30), make(2024, 3, 5, 12, 0),
-         "Decoding for: -12:00Z\n", {{"on time", 1200, 1}}},
-        {":-PRE+POST changes the window only", ":-30+30", ref,
-         make(2024, 3, 5, 2, 30), "Decoding range: -30 +30 mins\n",
+        {"cycle hour",
+         "-12",
+         make(2024, 3, 5, 17, 30),
+         make(2024, 3, 5, 12, 0),
+         "Decoding for: -12:00Z\n",
+         {{"on time", 1200, 1}}},
+        {":-PRE+POST changes the window only",
+         ":-30+30",
+         ref,
+         make(2024, 3, 5, 2, 30),
+         "Decoding range: -30 +30 mins\n",
          {{"30 before", 200, 1}, {"30 after", 300, 1}, {"31 after", 301, 0}}},
-        {"cu:cu keeps hour and minute", "cu:cu", ref, make(2024, 3, 5, 2, 30),
-         "Decoding for: 02:30Z\n", {{"15 before", 215, 1}}},
-        {"cu:cu with window", "cu:cu-5+5", ref, make(2024, 3, 5, 2, 30),
+        {"cu:cu keeps hour and minute",
+         "cu:cu",
+         ref,
+         make(2024, 3, 5, 2, 30),
+         "Decoding for: 02:30Z\n",
+         {{"15 before", 215, 1}}},
+        {"cu:cu with window",
+         "cu:cu-5+5",
+         ref,
+         make(2024, 3, 5, 2, 30),
          "Decoding for: 02:30Z\nDecoding range: -5 +5 mins\n",
          {{"6 before", 224, 0}, {"5 after", 235, 1}}},
-        {"cu: current hour, minute 0", "cu", ref, make(2024, 3, 5, 2, 0),
-         "Decoding for: 02:00Z\n", {{"10 after", 210, 1}}},
-        {"cu-A moves back across midnight", "cu-3", ref,
-         make(2024, 3, 4, 23, 30), "Decoding for: 23:30Z\n",
+        {"cu: current hour, minute 0",
+         "cu",
+         ref,
+         make(2024, 3, 5, 2, 0),
+         "Decoding for: 02:00Z\n",
+         {{"10 after", 210, 1}}},
+        {"cu-A moves back across midnight",
+         "cu-3",
+         ref,
+         make(2024, 3, 4, 23, 30),
+         "Decoding for: 23:30Z\n",
          {{"on time", 2330, 1}}},
-        {"cu-A-PRE+POST", "cu-2-30+0", ref, make(2024, 3, 5, 0, 30),
+        {"cu-A-PRE+POST",
+         "cu-2-30+0",
+         ref,
+         make(2024, 3, 5, 0, 30),
          "Decoding for: 00:30Z\nDecoding range: -30 +0 mins\n",
          {{"30 before", 0, 1}, {"1 after", 31, 0}}},
-        {"cu-PRE+POST", "cu-30+20", ref, make(2024, 3, 5, 2, 0),
+        {"cu-PRE+POST",
+         "cu-30+20",
+         ref,
+         make(2024, 3, 5, 2, 0),
          "Decoding for: 02:00Z\nDecoding range: -30 +20 mins\n",
          {{"30 before", 130, 1}, {"20 after", 220, 1}, {"21 after", 221, 0}}},
-        {"cu:MM", "cu:45", ref, make(2024, 3, 5, 2, 45),
-         "Decoding for: 02:45Z\n", {{"on time", 245, 1}}},
-        {"cu:MM-PRE+POST", "cu:45-1+1", ref, make(2024, 3, 5, 2, 45),
+        {"cu:MM",
+         "cu:45",
+         ref,
+         make(2024, 3, 5, 2, 45),
+         "Decoding for: 02:45Z\n",
+         {{"on time", 245, 1}}},
+        {"cu:MM-PRE+POST",
+         "cu:45-1+1",
+         ref,
+         make(2024, 3, 5, 2, 45),
          "Decoding for: 02:45Z\nDecoding range: -1 +1 mins\n",
          {{"1 before", 244, 1}, {"2 before", 243, 0}}},
-        {"no form matches", "abc", ref, make(2024, 3, 5, 2, 30), "",
-         {{"15 before", 215, 1}}},
+        {"no form matches", "abc", ref, make(2024, 3, 5, 2, 30), "", {{"15 before", 215, 1}}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
@@ -228,4 +271,4 @@ TEST(DecodeWindow, DebugLine) {
     EXPECT_EQ(out.text(), "1148 -720 -900-600 = 1\n");
 }
 
-}  // namespace
+} // namespace

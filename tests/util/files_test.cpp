@@ -168,7 +168,7 @@ TEST(Paths, UserPathIsCut) {
 }
 
 class FilesOnDisk : public ::testing::Test {
-protected:
+  protected:
     TempDir tmp;
 };
 
@@ -357,12 +357,13 @@ TEST_F(FilesOnDisk, MakeDir) {
     }
     {
         SCOPED_TRACE("a directory text over 119 characters stops the creation");
-        const std::string deep = tmp.path() + "/" + std::string(60, 'a') + "/" +
-                                 std::string(60, 'b') + "/f";
+        const std::string deep =
+            tmp.path() + "/" + std::string(60, 'a') + "/" + std::string(60, 'b') + "/f";
         std::string p = deep;
         EXPECT_EQ(FILE_make_dir(p.data(), 1), 0);
         EXPECT_TRUE(fs::is_directory(tmp.path() + "/" + std::string(60, 'a')));
-        EXPECT_FALSE(fs::exists(tmp.path() + "/" + std::string(60, 'a') + "/" + std::string(60, 'b')));
+        EXPECT_FALSE(
+            fs::exists(tmp.path() + "/" + std::string(60, 'a') + "/" + std::string(60, 'b')));
     }
     {
         SCOPED_TRACE("empty path");
@@ -372,7 +373,7 @@ TEST_F(FilesOnDisk, MakeDir) {
 }
 
 class Overwrite : public FilesOnDisk {
-protected:
+  protected:
     void SetUp() override {
         FLAG_set(15, 0);
         FLAG_set_batch(0);
@@ -401,9 +402,24 @@ TEST_F(Overwrite, NoQuestionNeeded) {
     EXPECT_EQ(shown, "");
 }
 
+// Asks with `answer` fed to standard input, in a child process so that no
+// answer is left in the standard-input buffer for the next; the exit status
+// is the result times 10, plus 1 when the question was shown as expected.
+[[noreturn]] void ask_and_exit(const std::string &name, int kind, const char *answer) {
+    int got = 0;
+    std::string shown;
+    {
+        qmxtest::StdinFeed feed(answer);
+        qmxtest::Capture out(1);
+        got = FILE_overwrite(name.c_str(), kind);
+        shown = out.text();
+    }
+    const std::string question = name + (kind == 2 ? ": exists overwrite (Y,N,Use,Over,App): "
+                                                   : ": exists overwrite (Y,N,Use,Over): ");
+    std::_Exit(got * 10 + (shown.find(question) != std::string::npos ? 1 : 0));
+}
+
 TEST_F(Overwrite, Answers) {
-    // Unbuffered, so that each fed answer is read afresh from the descriptor.
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
     struct Row {
         const char *why;
         int kind;
@@ -416,28 +432,17 @@ TEST_F(Overwrite, Answers) {
         {"use", 2, "u\n", 3},
         {"append", 2, "A\n", 2},
         {"empty answer", 2, "\n", 3},
+        {"end of input", 2, "", 3},
         {"anything else", 2, "x\n", 3},
         {"append is not offered by kind 1", 1, "app\n", 3},
         {"yes with kind 1", 1, "Y\n", 1},
         {"over with kind 1", 1, "o\n", 1},
         {"use with kind 1", 1, "U\n", 3},
-        {"end of input", 2, "", 3},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
-        int got = 0;
-        std::string shown;
-        {
-            qmxtest::StdinFeed feed(row.answer);
-            qmxtest::Capture out(1);
-            got = FILE_overwrite(existing.c_str(), row.kind);
-            shown = out.text();
-        }
-        EXPECT_EQ(got, row.want) << shown;
-        const std::string question =
-            existing + (row.kind == 2 ? ": exists overwrite (Y,N,Use,Over,App): "
-                                      : ": exists overwrite (Y,N,Use,Over): ");
-        EXPECT_NE(shown.find(question), std::string::npos) << shown;
+        EXPECT_EXIT(ask_and_exit(existing, row.kind, row.answer),
+                    ::testing::ExitedWithCode(row.want * 10 + 1), "");
     }
 }
 

@@ -38,21 +38,29 @@ TEST(ParseString, SplitsAtEverySeparatorAndDropsOnlyTrailingOnes) {
     const SplitRow rows[] = {
         {"three letters", "a,b,c", ',', 0, {"a", "b", "c"}},
         {"two in a row give an empty token", "a,,b", ',', 0, {"a", "", "b"}},
-        {"leading separator gives an empty first token", ",a", ',', 0,
-         {"", "a"}},
+        {"leading separator gives an empty first token", ",a", ',', 0, {"", "a"}},
         {"trailing run is dropped", "a,b,,,", ',', 0, {"a", "b"}},
         {"separators only give one empty token", ",,,", ',', 0, {""}},
         {"no separator gives the whole text", "abc", ',', 0, {"abc"}},
         {"blanks next to separators stay", " a , b ", ',', 0, {" a ", " b "}},
         {"no quoting", "\"a,b\"", ',', 0, {"\"a", "b\""}},
         {"another separator", "x;y,z;", ';', 0, {"x", "y,z"}},
-        {"the domain text of a typical run", "ps,40,-100,25,17,1.2,1.2", ',',
-         0, {"ps", "40", "-100", "25", "17", "1.2", "1.2"}},
-        {"bytes above 127 and controls are plain bytes", "\xff\x80,\x01\x7f",
-         ',', 0, {"\xff\x80", "\x01\x7f"}},
-        {"a separator above 127", "a\xe9"
-                                  "b\xe9",
-         '\xe9', 0, {"a", "b"}},
+        {"the domain text of a typical run",
+         "ps,40,-100,25,17,1.2,1.2",
+         ',',
+         0,
+         {"ps", "40", "-100", "25", "17", "1.2", "1.2"}},
+        {"bytes above 127 and controls are plain bytes",
+         "\xff\x80,\x01\x7f",
+         ',',
+         0,
+         {"\xff\x80", "\x01\x7f"}},
+        {"a separator above 127",
+         "a\xe9"
+         "b\xe9",
+         '\xe9',
+         0,
+         {"a", "b"}},
         {"empty text", "", ',', -1, {}},
     };
     for (const auto &row : rows) {
@@ -117,19 +125,21 @@ struct CommandRow {
 
 TEST(ParseCommand, BlankSeparatedWordsWithQuotes) {
     const CommandRow rows[] = {
-        {"a quoted pair between two words", "ls \"a b\" c", 0,
-         {"ls", "a b", "c"}},
+        {"a quoted pair between two words", "ls \"a b\" c", 0, {"ls", "a b", "c"}},
         {"two blanks act as one", "a  b", 0, {"a", "b"}},
         {"trailing blanks begin no word", "a b   ", 0, {"a", "b"}},
         {"an unclosed quote runs to the end", "a \"b  c", 0, {"a", "b  c"}},
         {"an empty quoted word", "a \"\" b", 0, {"a", "", "b"}},
         {"text right after a closing quote stays with the word",
-         "a \"b c\"d e", 0, {"a", "b cd", "e"}},
+         "a \"b c\"d e",
+         0,
+         {"a", "b cd", "e"}},
         {"the first word is taken as it stands, quote included",
-         "\"a b\" c", 0, {"\"a", "b\"", "c"}},
+         "\"a b\" c",
+         0,
+         {"\"a", "b\"", "c"}},
         {"a leading blank gives an empty first word", " a", 0, {"", "a"}},
-        {"a quote inside a word is an ordinary byte", "a\"b c", 0,
-         {"a\"b", "c"}},
+        {"a quote inside a word is an ordinary byte", "a\"b c", 0, {"a\"b", "c"}},
         {"one word", "word", 0, {"word"}},
         {"empty line", "", -1, {}},
     };
@@ -179,16 +189,14 @@ TEST(ParseCommandLine, ProgramNameBecomesTheFirstWord) {
         {"name and arguments", "prog", "-x \"a b\"", 0, {"prog", "-x", "a b"}},
         {"empty argument line", "prog", "", 0, {"prog"}},
         {"empty program name", "", "a", 0, {"", "a"}},
-        {"null program name counts as empty", nullptr, "a b", 0,
-         {"", "a", "b"}},
+        {"null program name counts as empty", nullptr, "a b", 0, {"", "a", "b"}},
         {"both empty", "", "", -1, {}},
         {"null line", "prog", nullptr, -1, {}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
         Tokens t;
-        EXPECT_EQ(parse_command_line(row.program, row.line, &t.count, &t.array),
-                  row.rc);
+        EXPECT_EQ(parse_command_line(row.program, row.line, &t.count, &t.array), row.rc);
         EXPECT_EQ(t.words(), row.words);
         if (row.rc == 0) {
             EXPECT_EQ(t.array[t.count], nullptr);
@@ -198,4 +206,4 @@ TEST(ParseCommandLine, ProgramNameBecomesTheFirstWord) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -23,8 +23,7 @@ struct CleanRow {
     const char *out;
 };
 
-void check_rows(const std::vector<CleanRow> &rows, int (*fn)(char *),
-                int rc) {
+void check_rows(const std::vector<CleanRow> &rows, int (*fn)(char *), int rc) {
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
         int got = -1;
@@ -34,19 +33,15 @@ void check_rows(const std::vector<CleanRow> &rows, int (*fn)(char *),
 }
 
 TEST(FillString, ReplacesEveryOccurrence) {
-    EXPECT_EQ(in_place("a_b__c", [](char *s) { fill_string(s, '_', ' '); }),
-              "a b  c");
+    EXPECT_EQ(in_place("a_b__c", [](char *s) { fill_string(s, '_', ' '); }), "a b  c");
     // The length is re-read, so a NUL replacement cuts at the first one.
-    EXPECT_EQ(in_place("a,b,c", [](char *s) { fill_string(s, ',', '\0'); }),
-              "a");
-    EXPECT_EQ(in_place("abc", [](char *s) { fill_string(s, 'x', 'y'); }),
-              "abc");
+    EXPECT_EQ(in_place("a,b,c", [](char *s) { fill_string(s, ',', '\0'); }), "a");
+    EXPECT_EQ(in_place("abc", [](char *s) { fill_string(s, 'x', 'y'); }), "abc");
     EXPECT_EQ(fill_string(nullptr, 'a', 'b'), 0);
 }
 
 TEST(StripString, RemovesEveryOccurrence) {
-    EXPECT_EQ(in_place(",a,b,,c,", [](char *s) { strip_string(s, ','); }),
-              "abc");
+    EXPECT_EQ(in_place(",a,b,,c,", [](char *s) { strip_string(s, ','); }), "abc");
     EXPECT_EQ(in_place(",,,", [](char *s) { strip_string(s, ','); }), "");
 }
 
@@ -108,20 +103,16 @@ TEST(ShiftString, CutsTheEndOrTheStart) {
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(in_place("abcdef", [&](char *s) {
-                      EXPECT_EQ(shift_string(s, row.n), 0);
-                  }),
+        EXPECT_EQ(in_place("abcdef", [&](char *s) { EXPECT_EQ(shift_string(s, row.n), 0); }),
                   row.out);
     }
 }
 
 TEST(Case, AsciiLettersOnly) {
     int rc = -1;
-    EXPECT_EQ(in_place("aBz1-\xe9", [&](char *s) { rc = up_string(s); }),
-              "ABZ1-\xe9");
+    EXPECT_EQ(in_place("aBz1-\xe9", [&](char *s) { rc = up_string(s); }), "ABZ1-\xe9");
     EXPECT_EQ(rc, 1);
-    EXPECT_EQ(in_place("AbZ1-\xc9", [&](char *s) { rc = low_string(s); }),
-              "abz1-\xc9");
+    EXPECT_EQ(in_place("AbZ1-\xc9", [&](char *s) { rc = low_string(s); }), "abz1-\xc9");
     EXPECT_EQ(rc, 1);
     char empty[] = "";
     EXPECT_EQ(up_string(empty), 0);
@@ -216,7 +207,10 @@ TEST(CreateString, HeapCopiesOwnedByTheCaller) {
 }
 
 TEST(CleanLine, ControlsCutAtTheEndAndBlankedInside) {
-    check_rows({{"control inside and line end", "ab\x01" "c\r\n", "ab c"},
+    check_rows({{"control inside and line end",
+                 "ab\x01"
+                 "c\r\n",
+                 "ab c"},
                 {"bytes above 127 become blanks", "\xe9t\x1f", " t"},
                 {"127 is kept", "a\x7f", "a\x7f"},
                 {"only controls", "\x01\x02", ""}},
@@ -299,8 +293,7 @@ TEST(SetNum, DecimalsFromTheMagnitude) {
     const Row rows[] = {
         {"1000-9999: e=3, d=max(-1,1)=1", "6.3.1", 1234.5f, "1234.5"},
         {"0.01-0.1: e=-2, d=4", "6.3.1", 0.05f, "0.0500"},
-        {"below 0.00001 prints 0: e=2, d=max(0,1)", "6.3.1", 0.000001f,
-         "   0.0"},
+        {"below 0.00001 prints 0: e=2, d=max(0,1)", "6.3.1", 0.000001f, "   0.0"},
         {"negative values by magnitude", "6.3.1", -0.05f, "-0.0500"},
         {"zero", "6.3.1", 0.0f, "   0.0"},
         {"width 0 becomes s+1 = 4", "0.3.0", 12.34f, "12.3"},
@@ -350,4 +343,4 @@ TEST(ChkArg, NameOrNumber) {
     EXPECT_EQ(chk_arg(nullptr, list, 2), -9999);
 }
 
-}  // namespace
+} // namespace

@@ -63,14 +63,23 @@ TEST(LineReaders, OneLinePerCallWithEmptyLinesAndPieces) {
         int n;
         std::vector<Read> want;
     } rows[] = {
-        {"three lines, the middle one empty", "abc\n\nde\n", 80,
+        {"three lines, the middle one empty",
+         "abc\n\nde\n",
+         80,
          {{3, "abc"}, {0, ""}, {2, "de"}, {-1, ""}}},
-        {"two empty lines in a row", "a\n\n\nb\n", 80, {{1, "a"}, {0, ""}, {0, ""}, {1, "b"}, {-1, ""}}},
+        {"two empty lines in a row",
+         "a\n\n\nb\n",
+         80,
+         {{1, "a"}, {0, ""}, {0, ""}, {1, "b"}, {-1, ""}}},
         {"last line without line feed", "abc\nde", 80, {{3, "abc"}, {2, "de"}, {-1, ""}}},
         {"empty stream", "", 80, {{-1, ""}}},
-        {"a line exactly as long as the maximum gives no extra empty line", "abc\nde\n", 3,
+        {"a line exactly as long as the maximum gives no extra empty line",
+         "abc\nde\n",
+         3,
          {{3, "abc"}, {2, "de"}, {-1, ""}}},
-        {"a longer line comes in pieces", "abcdefg\nh\n", 3,
+        {"a longer line comes in pieces",
+         "abcdefg\nh\n",
+         3,
          {{3, "abc"}, {3, "def"}, {1, "g"}, {1, "h"}, {-1, ""}}},
         {"blanks and tabs are kept", " a\tb \n", 80, {{5, " a\tb "}, {-1, ""}}},
         {"a carriage return is an ordinary character", "ab\r\n", 80, {{3, "ab\r"}, {-1, ""}}},
@@ -106,7 +115,10 @@ TEST(LineReaders, RawStringCleansFromTheEnd) {
         {"tab becomes a blank", "a\tb\n", "a b"},
         {"an earlier carriage return cuts there too", "x\ry\n", "x"},
         {"bytes from 128 up become blanks", "caf\xe9!\n", "caf !"},
-        {"control characters become blanks", "a\x01" "b\n", "a b"},
+        {"control characters become blanks",
+         "a\x01"
+         "b\n",
+         "a b"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
@@ -182,7 +194,8 @@ TEST(StationNumbers, ToIdentifier) {
 }
 
 TEST(StationNumbers, ToIdentifierNeverWritesPastSixBytes) {
-    for (int wmo : {123456, -123456, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+    for (int wmo :
+         {123456, -123456, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(wmo);
         auto id = std::make_unique<char[]>(6);
         EXPECT_EQ(wmo_to_id(id.get(), wmo), 0);
@@ -249,7 +262,7 @@ TEST(Interpolation, Linear) {
 }
 
 class ByteOrder : public ::testing::Test {
-protected:
+  protected:
     static constexpr bool kLittle = std::endian::native == std::endian::little;
     // The order a machine stores its own data in, and the other one.
     static constexpr int kNative = kLittle ? 2 : 1;
@@ -262,10 +275,8 @@ TEST_F(ByteOrder, SwapsOnlyForeignData) {
         int order;
         bool swaps;
     } rows[] = {
-        {"foreign order", kForeign, true},
-        {"machine's own order", kNative, false},
-        {"never swap", -1, false},
-        {"any other order always swaps", 7, true},
+        {"foreign order", kForeign, true}, {"machine's own order", kNative, false},
+        {"never swap", -1, false},         {"any other order always swaps", 7, true},
         {"order 0 always swaps", 0, true},
     };
     for (const auto &row : rows) {

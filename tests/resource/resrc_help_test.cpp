@@ -1,0 +1,115 @@
+// The generated option help: the frame, the one-line entries with their
+// 10-character usage field, the multi-line entries, and unknown codes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/mess.h"
+#include "resource/resrc.h"
+#include "testing/fixtures.h"
+
+namespace {
+
+std::string help(const int *keys, const int *pos) {
+    qmxtest::Capture out(1);
+    EXPECT_EQ(RES_help_print("dezevir", keys, pos), 1);
+    return out.text();
+}
+
+std::string item(int code) {
+    qmxtest::Capture out(1);
+    EXPECT_EQ(RES_help_item(code), 1);
+    return out.text();
+}
+
+TEST(ResHelp, WholeHelpOfTheDomainCommand) {
+    const int keys[] = {57, 3, 73, 48, 84, 110, 96, 98, 83, 0};
+    const int pos[] = {104, 0};
+    const char *want = R"(dezevir syntax (version:5.58.3-CYGWIN-X11)
+   dezevir [options...]
+Keyed options...
+ -df file    Resource/defaults file name
+ -na name    Program name
+ -h          Print this help
+ -ba         Run program in batch mode
+ -me level   Message level to be displayed:
+               none,print,error,warn,mess,out1,*out2,out3,out4,debug
+ -fp path    File path
+ -pd region or [proj],clat,clon[,nx,ny][,dx,dy]
+             Output plot domain
+               region=predefined region:
+                  us,ne,at,se,mw,sp,nw,sw,etc
+               proj=projection, clat=central latitude, clon=central longitude,
+               nx,ny=number of gridpoints and dx,dy=grid spacing
+ -gd region or [proj],clat,clon[,nx,ny][,dx,dy]
+             Grid domain
+               region=predefined region:
+                  us,ne,at,se,mw,sp,nw,sw,etc
+               proj=projection, clat=central latitude, clon=central longitude,
+               nx,ny=number of gridpoints and dx,dy=grid spacing
+ -re region or [proj],clat,clon[,nx,ny][,dx,dy]
+             Region to be used for plotting and gridding
+               region=predefined region:
+                  us,ne,at,se,mw,sp,nw,sw,etc
+               proj=projection, clat=central latitude, clon=central longitude,
+               nx,ny=number of gridpoints and dx,dy=grid spacing
+               us,ne,at,se,mw,sp,nw,sw,var
+ -pr prior   Priority of stations used in the plot
+ -pa param[,...]  Program parameters
+Positional options...
+ val1 val2 ...  Input values:
+)";
+    EXPECT_EQ(help(keys, pos), want);
+}
+
+TEST(ResHelp, EmptyListsPrintTheFrameOnly) {
+    const int none[] = {0};
+    EXPECT_EQ(help(none, none), "dezevir syntax (version:5.58.3-CYGWIN-X11)\n"
+                                "   dezevir [options...]\n"
+                                "Keyed options...\n"
+                                " -df file    Resource/defaults file name\n"
+                                " -na name    Program name\n"
+                                "Positional options...\n");
+    EXPECT_EQ(help(nullptr, nullptr), help(none, none));
+}
+
+TEST(ResHelp, SingleEntries) {
+    struct Row {
+        const char *why;
+        int code;
+        const char *want;
+    };
+    const Row rows[] = {
+        {"usage of exactly ten characters", 13, " -cod clr    Data plotting color\n"},
+        {"usage of exactly ten characters, long description", 54,
+         " -gn number  Specific grid index in file to use\n"},
+        {"long usage pushes the description", 16,
+         " -cofr hclr,lclr,cclr,wclr,oclr,tclr  Front colors\n"},
+        {"positional list", 50, " file [file...]  Input file names\n"},
+        {"positional single value", 49, " file        Input file name\n"},
+        {"input by its short abbreviation", 68, " -in type    Type of input\n"},
+        {"input by its long abbreviation", 111, " -inp type   Type of input\n"},
+        {"in_file, single type", 64, " -if type    Input data file type\n"},
+        {"in_file, list of types", 65, " -if type[,...]  Input data file type\n"},
+        {"window number with its own abbreviation", 107, " -wn number  QMXLoop window number\n"},
+        {"objective analysis: two lines", 79,
+         " -oa smooth[,radinf,pass,conv,min]\n"
+         "             Objective analysis parameters\n"},
+        {"description kept byte for byte", 24, " -copp clr   Probablilty of precipitation color\n"},
+        {"code outside the catalogue", 1, "1\n"},
+        {"code beyond the catalogue", 115, "115\n"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(item(row.code), row.want);
+    }
+}
+
+TEST(ResHelp, SilentAtLevelNoneExceptUnknownCodes) {
+    MESS_set_str("none");
+    const int keys[] = {57, 7, 0};
+    const int pos[] = {104, 0};
+    EXPECT_EQ(help(keys, pos), "7\n");
+}
+
+} // namespace
