@@ -1,5 +1,5 @@
 // Speed of the projection transforms on two typical map domains and of the
-// domain-specification decoder.
+// decoder of domain texts.
 //
 // Each iteration converts a whole sweep of points spread over the domain,
 // so that no single branch (the centre, a pole) dominates; the items

@@ -32,26 +32,26 @@ constexpr double kDegToRad = 0.017453292519943334;
 constexpr double kRadToDeg = 57.295779513082195;
 constexpr double kTwoRadToDeg = 114.59155902616439;
 
-constexpr double kEarthRadius = 63.7122;      // R, 100-km units
-constexpr double kPolarRadius = 63.56752;     // satellite ellipsoid option
-constexpr double kEquatorRadius2 = 4068.063;  // 63.78137 squared
-constexpr float kEarthRatio2 = 0.99330556f;   // (polar / equatorial radius)^2
-constexpr double kUnitsPerDegree = 1.1119876665653476;  // R * kDegToRad
-constexpr double kTwoRadius = 127.4244;        // Lambert azimuthal disc
-constexpr double kRadiusSquaredDisc = 4059.2444;  // orthographic disc test;
-                                                  // a little below R^2
+constexpr double kEarthRadius = 63.7122;               // R, 100-km units
+constexpr double kPolarRadius = 63.56752;              // satellite ellipsoid option
+constexpr double kEquatorRadius2 = 4068.063;           // 63.78137 squared
+constexpr float kEarthRatio2 = 0.99330556f;            // (polar / equatorial radius)^2
+constexpr double kUnitsPerDegree = 1.1119876665653476; // R * kDegToRad
+constexpr double kTwoRadius = 127.4244;                // Lambert azimuthal disc
+constexpr double kRadiusSquaredDisc = 4059.2444;       // orthographic disc test;
+                                                       // a little below R^2
 constexpr double kLazTolerance = 1e-10;
 
-constexpr double kMollPi = 3.1415926535898;  // pi as the iteration uses it
+constexpr double kMollPi = 3.1415926535898; // pi as the iteration uses it
 constexpr double kMollTolerance = 1e-10;
 constexpr int kMollSteps = 15;
 constexpr double kMollPoleBand = 89.99;
 
-constexpr double kMercHalf = 200.15778450913643;  // half circumference
+constexpr double kMercHalf = 200.15778450913643; // half circumference
 constexpr double kMercFull = 400.31556901827287;
 constexpr double kMercLatLimit = 89.9;
-constexpr double kPolarFarLimit = 75.0;    // into the opposite hemisphere
-constexpr double kLambertLatLimit = 89.0;  // on the far side
+constexpr double kPolarFarLimit = 75.0;   // into the opposite hemisphere
+constexpr double kLambertLatLimit = 89.0; // on the far side
 
 // A gnomonic point is shown only while cos c exceeds this: at and beyond
 // 90 degrees from the centre it would go to infinity (Snyder eq. 22-3), and
@@ -73,14 +73,13 @@ constexpr double kRefPressure = 1000.0;
 // 1 + sin 60 = 1.866.
 constexpr double kPolarFactor = 1.866;
 
-constexpr DomainRecord kNoDomain = {-9999,     kMissingF, kMissingF, kMissingF,
-                                    0.0f,      0.0f,      0.0f,      0.0f,
-                                    kMissingF, kMissingF, kMissingF, kMissingF,
-                                    -9999,     -9999,     0};
+constexpr DomainRecord kNoDomain = {-9999,     kMissingF, kMissingF, kMissingF, 0.0f,
+                                    0.0f,      0.0f,      0.0f,      kMissingF, kMissingF,
+                                    kMissingF, kMissingF, -9999,     -9999,     0};
 
 struct State {
     DomainRecord domain = kNoDomain;
-    float xfactor = kMissingF;  // -9999: derive at the next transform
+    float xfactor = kMissingF; // -9999: derive at the next transform
     float yfactor = kMissingF;
     float tlat1 = 30.0f;
     float tlat2 = 60.0f;
@@ -90,7 +89,7 @@ struct State {
     float sat_rad2 = 177780.3f;
     float sat_rad4 = 3.1605832e10f;
     float sat2_earth2 = 173720.94f;
-    float sat_ratio = kMissingF;  // -9999: derive at the next transform
+    float sat_ratio = kMissingF; // -9999: derive at the next transform
     float earth_ratio = kMissingF;
     float earth_ratio2 = kMissingF;
     float limits[4] = {kMissingF, kMissingF, kMissingF, kMissingF};
@@ -106,12 +105,22 @@ struct State {
 
 State st;
 
-bool missing(double v) { return v == kMissingD; }
+bool missing(double v) {
+    return v == kMissingD;
+}
 
-double sind(double deg) { return std::sin(deg * kDegToRad); }
-double cosd(double deg) { return std::cos(deg * kDegToRad); }
-double tand(double deg) { return std::tan(deg * kDegToRad); }
-double atan2d(double a, double b) { return std::atan2(a, b) * kRadToDeg; }
+double sind(double deg) {
+    return std::sin(deg * kDegToRad);
+}
+double cosd(double deg) {
+    return std::cos(deg * kDegToRad);
+}
+double tand(double deg) {
+    return std::tan(deg * kDegToRad);
+}
+double atan2d(double a, double b) {
+    return std::atan2(a, b) * kRadToDeg;
+}
 
 // Arc sine that tolerates an argument a rounding step beyond +-1 (a float
 // radius compared with the double one), where the true value is +-90.
@@ -139,8 +148,10 @@ int shown(float *x, float *y, double xv, double yv) {
 // loops never run long.
 double normalise_lon(double lon) {
     if (!(std::fabs(lon) <= 3600.0)) lon = std::fmod(lon, 360.0);
-    while (lon < -180.0) lon += 360.0;
-    while (lon > 180.0) lon -= 360.0;
+    while (lon < -180.0)
+        lon += 360.0;
+    while (lon > 180.0)
+        lon -= 360.0;
     return lon;
 }
 
@@ -215,7 +226,9 @@ bool derive_tephigram() {
 }
 
 // Temperature in K from degrees Celsius, missing stays missing.
-double kelvin(double a) { return missing(a) ? kMissingD : a + kCelsiusToKelvin; }
+double kelvin(double a) {
+    return missing(a) ? kMissingD : a + kCelsiusToKelvin;
+}
 
 // ---- Forward map projections ----
 
@@ -347,7 +360,7 @@ int tran_satellite(double phi, double dlon, float *x, float *y) {
 // ---- Forward diagram frames ----
 
 int tran_tephigram(double a, double b, float *x, float *y) {
-    if (st.xfactor == 0.0f) {  // set-up pass of MAP_set_limits
+    if (st.xfactor == 0.0f) { // set-up pass of MAP_set_limits
         *x = f32(a);
         *y = f32(std::log(b));
         return 0;
@@ -403,7 +416,7 @@ int tran_diagram(int proj, double a, double b, float *x, float *y) {
         return shown(x, y, a, f32(std::log(theta)));
     }
     default:
-        return 1;  // no transform: outputs untouched
+        return 1; // no transform: outputs untouched
     }
 }
 
@@ -444,7 +457,8 @@ int untran_lambert(double x, double y, float *lat, float *lon) {
     const double n = st.xfactor;
     const double rho = f32(std::sqrt(x * x + y * y));
     const double theta = (x == 0.0 && y == 0.0) ? 0.0 : f32(atan2d(x, -s * y));
-    const double phi = s * 90.0 - 2.0 * s * std::atan(std::pow(rho / (kEarthRadius * st.mult), 1.0 / n)) *
+    const double phi = s * 90.0 - 2.0 * s *
+                                      std::atan(std::pow(rho / (kEarthRadius * st.mult), 1.0 / n)) *
                                       kRadToDeg;
     return shown(lat, lon, phi, theta / n + st.domain.plon);
 }
@@ -495,8 +509,8 @@ int untran_lambaz(double x, double y, float *lat, float *lon) {
         shown(lat, lon, phi0, lon0);
         return 0;
     }
-    const double phi =
-        f32(asin_clamped(sind(phi0) * std::cos(c) + cosd(phi0) * std::sin(c) * y / rho) * kRadToDeg);
+    const double phi = f32(
+        asin_clamped(sind(phi0) * std::cos(c) + cosd(phi0) * std::sin(c) * y / rho) * kRadToDeg);
     if (std::fabs(std::fabs(phi0) - 90.0) > kLazTolerance) {
         const double dd = f32(std::cos(c) - sind(phi) * sind(phi0));
         if (dd == 0.0) return shown(lat, lon, phi, lon0);
@@ -506,11 +520,13 @@ int untran_lambaz(double x, double y, float *lat, float *lon) {
     return shown(lat, lon, phi, lon0 + atan2d(x, -y));
 }
 
-// Satellite inverse: the line of sight given by the two scan angles meets
-// the earth (sphere of radius R, or the ellipsoid) at its nearer
-// intersection; solving |S + t d|^2 = radius^2 for t gives the point.
-int untran_satellite(double x, double y, float *lat, float *lon) {
-    if (st.sat_ratio == kMissingF) derive_satellite();
+// Satellite inverse: the line of sight given by the two scan angles,
+// d = (-cos ax cos ay, sin ax cos ay, sin ay) from the satellite S at
+// (sat_rad, 0, 0), meets the earth at its nearer intersection; solving
+// B t^2 - 2 A t + (sat_rad^2 - a^2) = 0 for the distance t gives the point.
+// With the ellipsoid option (B = sin^2 ay / (b/a)^2 + cos^2 ay) the values
+// are rounded to 32 bits step by step and the latitude is geodetic.
+int untran_satellite_ellipsoid(double x, double y, float *lat, float *lon) {
     const double sat = st.sat_rad;
     double ax;
     double ay;
@@ -527,13 +543,10 @@ int untran_satellite(double x, double y, float *lat, float *lon) {
     const double sx = f32(std::sin(ax));
     const double cy2 = f32(cy * cy);
     const double sy2 = f32(sy * sy);
-    const bool ellipsoid = st.domain.ellipsoid != 0;
-    const double ratio2 = ellipsoid ? static_cast<double>(st.earth_ratio2) : 1.0;
-    const double sat2_r2 =
-        ellipsoid ? static_cast<double>(st.sat2_earth2) : sat * sat - kEarthRadius * kEarthRadius;
+    const double ratio2 = st.earth_ratio2;
     const double aa = f32(cx * sat * cy);
     const double bb = f32(sy2 / ratio2 + cy2);
-    const double d = f32(aa * aa - bb * sat2_r2);
+    const double d = f32(aa * aa - bb * st.sat2_earth2);
     if (d < 0.0) return not_shown(lat, lon);
     const double t = f32((aa - std::sqrt(d)) / bb);
     const double xx = f32(sat - cx * t * cy);
@@ -541,6 +554,38 @@ int untran_satellite(double x, double y, float *lat, float *lon) {
     const double h = f32(std::sqrt(xx * xx + yy * yy));
     return shown(lat, lon, std::atan(sy * t / (h * ratio2)) * kRadToDeg,
                  std::atan(yy / xx) * kRadToDeg + st.domain.plon);
+}
+
+// On the sphere of radius R (B = 1) the same intersection, in full double
+// precision: the exact inverse of the forward transform.
+int untran_satellite_sphere(double x, double y, float *lat, float *lon) {
+    const double sat = st.sat_rad;
+    double ax;
+    double ay;
+    if (st.domain.param2 == 1.0f) {
+        ax = x / sat;
+        ay = y / sat;
+    } else {
+        ax = std::atan(x / sat);
+        ay = std::atan(y / sat);
+    }
+    const double cx = std::cos(ax);
+    const double cy = std::cos(ay);
+    const double aa = cx * sat * cy;
+    const double d = aa * aa - (sat * sat - kEarthRadius * kEarthRadius);
+    if (d < 0.0) return not_shown(lat, lon);
+    const double t = aa - std::sqrt(d);
+    const double xx = sat - cx * t * cy;
+    const double yy = std::sin(ax) * t * cy;
+    const double zz = std::sin(ay) * t;
+    return shown(lat, lon, std::atan2(zz, std::sqrt(xx * xx + yy * yy)) * kRadToDeg,
+                 std::atan2(yy, xx) * kRadToDeg + st.domain.plon);
+}
+
+int untran_satellite(double x, double y, float *lat, float *lon) {
+    if (st.sat_ratio == kMissingF) derive_satellite();
+    if (st.domain.ellipsoid != 0) return untran_satellite_ellipsoid(x, y, lat, lon);
+    return untran_satellite_sphere(x, y, lat, lon);
 }
 
 // ---- Inverse diagram frames ----
@@ -600,7 +645,7 @@ int untran_diagram(int proj, double x, double y, float *a, float *b) {
         return shown(a, b, x, kRefPressure * std::pow(tk / theta, kStuveInverse));
     }
     default:
-        return 1;  // no transform: outputs untouched
+        return 1; // no transform: outputs untouched
     }
 }
 
@@ -648,7 +693,7 @@ float sat_undir_adj(double dir, double x, double y) {
     return f32(atan2d(east, north));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -755,9 +800,13 @@ int MAP_set_limits(void) {
     return 0;
 }
 
-int MAP_tran_center(float *x, float *y) { return MAP_tran(st.domain.clat, st.domain.clon, x, y); }
+int MAP_tran_center(float *x, float *y) {
+    return MAP_tran(st.domain.clat, st.domain.clon, x, y);
+}
 
-int MAP_proj_str(const char *text) { return DOM_proj_str(text); }
+int MAP_proj_str(const char *text) {
+    return DOM_proj_str(text);
+}
 
 DomainRecord *MAP_get_domain(DomainRecord *record) {
     if (record == nullptr) return &st.domain;
@@ -777,11 +826,17 @@ int MAP_proj(int code) {
     return 0;
 }
 
-int MAP_get_proj(void) { return st.domain.proj; }
+int MAP_get_proj(void) {
+    return st.domain.proj;
+}
 
-float MAP_get_clat(void) { return st.domain.clat; }
+float MAP_get_clat(void) {
+    return st.domain.clat;
+}
 
-float MAP_get_clon(void) { return st.domain.clon; }
+float MAP_get_clon(void) {
+    return st.domain.clon;
+}
 
 int MAP_proj_coord(const float *pair) {
     if (pair == nullptr || st.domain.proj != 4) return 0;
@@ -801,12 +856,14 @@ int MAP_coord(float lat, float lon) {
 }
 
 int MAP_get_limits(float *out) {
-    for (int i = 0; i < 4; ++i) out[i] = st.limits[i];
+    for (int i = 0; i < 4; ++i)
+        out[i] = st.limits[i];
     return 0;
 }
 
 int MAP_set_view(const float *in) {
-    for (int i = 0; i < 4; ++i) st.view[i] = in[i];
+    for (int i = 0; i < 4; ++i)
+        st.view[i] = in[i];
     return 0;
 }
 
@@ -920,8 +977,8 @@ int MAP_tran_pe(float x, float y, float *point) {
     return MAP_untran(x, y, &point[0], &point[1]);
 }
 
-int MAP_domain_tran(const DomainRecord *from, const DomainRecord *to, float x, float y,
-                    float *xo, float *yo) {
+int MAP_domain_tran(const DomainRecord *from, const DomainRecord *to, float x, float y, float *xo,
+                    float *yo) {
     if (from == nullptr || to == nullptr) {
         *xo = kMissingF;
         *yo = kMissingF;
@@ -994,7 +1051,8 @@ int MAP_plot_grid(float x, float y) {
     if (!(gx >= 0.0f && gx <= nx - 1 && gy >= 0.0f && gy <= st.domain.ny - 1)) return 0;
     double index;
     if (l >= 1) {
-        index = std::trunc(gx * static_cast<double>(l) + nx * l * std::trunc(gy * static_cast<double>(l)));
+        index = std::trunc(gx * static_cast<double>(l) +
+                           nx * l * std::trunc(gy * static_cast<double>(l)));
     } else if (l == -1) {
         return 1;
     } else {
@@ -1074,11 +1132,12 @@ float MAP_uvdir_adj(float, float, float x_in, float y_in) {
 float MAP_dir(float x1_in, float y1_in, float x2_in, float y2_in) {
     const double x1 = x1_in;
     const double y1 = y1_in;
-    const double theta = f32(atan2d(static_cast<double>(x2_in) - x1, static_cast<double>(y2_in) - y1));
+    const double theta =
+        f32(atan2d(static_cast<double>(x2_in) - x1, static_cast<double>(y2_in) - y1));
     const DomainRecord &d = st.domain;
     if (d.proj != 1) return f32(theta);
     if (d.plat >= 0.0f) return f32(theta + atan2d(x1, -y1));
     return f32(theta - atan2d(x1, y1));
 }
 
-}  // extern "C"
+} // extern "C"

@@ -123,8 +123,8 @@ int MAP_tran_pe(float x, float y, float *point);
 
 /* Converts (x, y) of domain *from into projection coordinates of domain *to;
  * the current domain is re-installed afterwards. Returns 0. */
-int MAP_domain_tran(const DomainRecord *from, const DomainRecord *to, float x,
-                    float y, float *xo, float *yo);
+int MAP_domain_tran(const DomainRecord *from, const DomainRecord *to, float x, float y, float *xo,
+                    float *yo);
 
 /* The projection point dist km from (x, y) in direction dir (degrees
  * clockwise from north). Returns the forward transform's status. */

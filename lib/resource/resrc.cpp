@@ -3,6 +3,7 @@
 // defaults files, value conversion and the generated option help.
 #include "resource/resrc.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cstdint>
@@ -26,6 +27,10 @@
 #include "util/string.h"
 #include "util/tools.h"
 
+#ifndef QMX_DATA_DIR
+#define QMX_DATA_DIR "/usr/local/qmx/etc"
+#endif
+
 namespace {
 
 constexpr int kNoIndex = QMX_MISSING; // entry that belongs to no option row
@@ -38,7 +43,9 @@ constexpr unsigned int kList = 0x8u;  // one bit of the print class, for RES_lis
 constexpr unsigned int kWarn = 0xC0u;
 constexpr unsigned int kTrace = 0x80000000u;
 constexpr unsigned int kWarnLevel = 0xFFu; // print, error and warning classes
-const char *const kDefaultPath = ".:/home/qmx/etc:/usr/local/qmx/etc";
+// The built-in defaults search path; its last place is the installed data
+// directory (QMX_DATA_DIR, /usr/local/qmx/etc under the usual prefix).
+const char *const kDefaultPath = ".:/home/qmx/etc:" QMX_DATA_DIR;
 const char *const kNoProgram = "QMX";
 const char kNoPath[] = ""; // type 8 "none": an empty text that is not a heap copy
 
@@ -612,7 +619,7 @@ void read_search_path(const std::vector<int> &rows, const ResOption *table) {
 }
 
 void read_command_line(int argc, const char *const *argv, const ResOption *table, int nrows) {
-    std::vector<bool> bound(static_cast<size_t>(nrows), false);
+    std::vector<std::string> bound; // names that took a positional value already
     int npos = 0;
     for (int i = 1; i < argc; ++i) {
         const char *w = argv[i];
@@ -653,13 +660,15 @@ void read_command_line(int argc, const char *const *argv, const ResOption *table
             if (is_positional(table[r]) && table[r].position == kAllPositions) row = r;
         if (row < 0) continue;
         const ResOption &r = table[row];
-        // The first value bound to a row replaces what the defaults files or
-        // the environment gave; later values are appended to it.
-        if (r.position == kAllPositions && bound[static_cast<size_t>(row)])
+        // The first positional value stored under a name replaces what the
+        // defaults files or the environment gave; later ones are appended.
+        const bool seen = std::find(bound.begin(), bound.end(), r.name) != bound.end();
+        if (r.position == kAllPositions && seen) {
             RES_append(row, r.name, w, r.type);
-        else
+        } else {
             RES_new(row, r.name, w, r.type);
-        bound[static_cast<size_t>(row)] = true;
+            if (!seen) bound.emplace_back(r.name);
+        }
     }
 }
 

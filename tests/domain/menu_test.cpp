@@ -165,8 +165,8 @@ TEST(MenuProcess, Answers) {
         {"main with exit only", "main\n", MENU_EXIT, -9999, "main"},
         {"the back item by name", "back\n", 0, 0, "back"},
         {"a minus sign alone", "-\n", 0, -9999, "-"},
-        {"a number too large for an integer", "99999999999999999999\n", 0, -9999,
-         "99999999999999999999"},
+        {"a number too large for an integer", "9999999999999999999\n", 0, -9999,
+         "9999999999999999999"},
         {"end of input", "", 0, -9999, ""},
     };
     for (const Row &row : rows) {

@@ -27,13 +27,15 @@ DomainRecord make_domain(int proj, float clat, float clon, int nx, int ny, float
     return d;
 }
 
-void install(const DomainRecord &d) { ASSERT_EQ(MAP_domain(&d), 0); }
+void install(const DomainRecord &d) {
+    ASSERT_EQ(MAP_domain(&d), 0);
+}
 
 struct FrameRow {
     const char *why;
-    float a, b;    // data values
-    double x, y;   // frame point
-    double back_a, back_b;  // what the inverse of (x, y) gives
+    float a, b;            // data values
+    double x, y;           // frame point
+    double back_a, back_b; // what the inverse of (x, y) gives
     double tol;
 };
 
@@ -212,10 +214,10 @@ TEST(MapDiagram, TephigramWithoutViewOrTemperatureGivesMissing) {
     EXPECT_EQ(MAP_tran(kMiss, 700, &x, &y), 0);
     EXPECT_EQ(x, kMiss);
     EXPECT_EQ(y, kMiss);
-    EXPECT_EQ(MAP_tran(0, 0, &x, &y), 0);  // no potential temperature at p = 0
+    EXPECT_EQ(MAP_tran(0, 0, &x, &y), 0); // no potential temperature at p = 0
     EXPECT_EQ(x, kMiss);
     ASSERT_EQ(MAP_tran(0, 700, &x, &y), 1);
     EXPECT_NEAR(x, -3.0375897, 2e-3);
 }
 
-}  // namespace
+} // namespace

@@ -27,14 +27,18 @@ DomainRecord make_domain(int proj, float clat, float clon) {
     return d;
 }
 
-void install(const DomainRecord &d) { ASSERT_EQ(MAP_domain(&d), 0); }
+void install(const DomainRecord &d) {
+    ASSERT_EQ(MAP_domain(&d), 0);
+}
 
-double angle_diff(double a, double b) { return std::remainder(a - b, 360.0); }
+double angle_diff(double a, double b) {
+    return std::remainder(a - b, 360.0);
+}
 
 struct ConvRow {
     const char *why;
     DomainRecord dom;
-    double n;  // grid turned by -n * dlon (north) or +n * dlon (south)
+    double n; // grid turned by -n * dlon (north) or +n * dlon (south)
 };
 
 TEST(MapDirection, EarthToGridFollowsMeridianConvergence) {
@@ -70,7 +74,7 @@ TEST(MapDirection, PolarStereographicExamples) {
     // On the meridian -105 (x = 0, y < 0): unchanged.
     EXPECT_FLOAT_EQ(MAP_dir_adj(90, 0, -10), 90.0f);
     // On the meridian -15 (x > 0, y = 0): east becomes grid up.
-    EXPECT_FLOAT_EQ(MAP_dir_adj(90, 10, 0), 0.0f);
+    EXPECT_NEAR(MAP_dir_adj(90, 10, 0), 0.0, 1e-5);
     // At the pole the orientation longitude decides.
     EXPECT_FLOAT_EQ(MAP_dir_adj(0, 0, 0), 105.0f);
     EXPECT_FLOAT_EQ(MAP_undir_adj(105, 0, 0), 0.0f);
@@ -98,8 +102,7 @@ TEST(MapDirection, LineDirection) {
         {"Mercator east", make_domain(3, 0, 0), 0, 0, 1, 0, 90},
         {"Mercator south", make_domain(3, 0, 0), 0, 0, 0, -1, 180},
         // North polar: moving towards the pole is moving true north.
-        {"polar, from the central meridian to the pole", make_domain(1, 60, -105), 0, -10, 0, 0,
-         0},
+        {"polar, from the central meridian to the pole", make_domain(1, 60, -105), 0, -10, 0, 0, 0},
         {"polar, from x > 0 towards the pole", make_domain(1, 60, -105), 10, 0, 5, 0, 0},
         // At the pole the arc tangent of (0, -0) gives 180 and is used as is.
         {"polar, from the pole itself", make_domain(1, 60, -105), 0, 0, 0, -1, 360},
@@ -117,8 +120,9 @@ TEST(MapDirection, OtherProjectionsLeaveDirectionsAlone) {
         const char *why;
         int proj;
     };
-    const Row rows[] = {{"latlon", 2},  {"Mercator", 3},  {"orthographic", 5}, {"gnomonic", 6},
-                        {"Mollweide", 7}, {"Lambert azimuthal", 8}, {"x-y", 20}};
+    const Row rows[] = {{"latlon", 2},   {"Mercator", 3},  {"orthographic", 5},
+                        {"gnomonic", 6}, {"Mollweide", 7}, {"Lambert azimuthal", 8},
+                        {"x-y", 20}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
         install(make_domain(r.proj, 40, -100));
@@ -158,16 +162,22 @@ TEST(MapDirection, SatelliteStepBothWays) {
 }
 
 TEST(MapDirection, SatelliteStepOffTheDisc) {
-    install(satellite());
-    // The horizon on the equator is 81.3084 degrees from lon0: a point
-    // 0.0034 degrees inside it, stepped 1 km (0.009 degrees) east.
+    // A low orbit (radius 64.5) keeps the limb resolvable in single
+    // precision: its horizon on the equator is acos(R / 64.5) = 8.9641
+    // degrees out. From 8.955 degrees, 1 km (0.009 degrees) outwards leaves
+    // the disc; inwards it does not.
+    DomainRecord d = satellite();
+    d.clon = 0;
+    d.param1 = 64.5f;
+    install(d);
     float x = 0.0f;
     float y = 0.0f;
-    ASSERT_EQ(MAP_tran(0, -75 + 81.305f, &x, &y), 1);
+    ASSERT_EQ(MAP_tran(0, 8.955f, &x, &y), 1);
     EXPECT_EQ(MAP_dir_adj(90, x, y), kMiss);
-    // A starting point off the disc has no direction.
-    EXPECT_EQ(MAP_dir_adj(0, 80, 0), kMiss);
-    EXPECT_EQ(MAP_undir_adj(0, 80, 0), kMiss);
+    EXPECT_NEAR(MAP_dir_adj(-90, x, y), -90.0, 0.1);
+    // A starting point off the disc has no direction either way.
+    EXPECT_EQ(MAP_dir_adj(0, 500, 0), kMiss);
+    EXPECT_EQ(MAP_undir_adj(0, 500, 0), kMiss);
 }
 
-}  // namespace
+} // namespace

@@ -15,8 +15,8 @@ namespace {
 
 constexpr float kMiss = -9999.0f;
 constexpr double kR = 63.7122;
-constexpr double kAsInput = 1e9;  // inverse gives the input value back
-constexpr double kAnyLon = 2e9;   // longitude undefined (a pole)
+constexpr double kAsInput = 1e9; // inverse gives the input value back
+constexpr double kAnyLon = 2e9;  // longitude undefined (a pole)
 
 DomainRecord make_domain(int proj, float clat, float clon) {
     DomainRecord d{};
@@ -39,20 +39,27 @@ struct MapRow {
     int status;
     double x;
     double y;
-    double back_lat = kAsInput;  // what the inverse of (x, y) gives
+    double back_lat = kAsInput; // what the inverse of (x, y) gives
     double back_lon = kAsInput;
 };
 
 // Projection units: a few float roundings of values up to a few hundred.
-double plane_tol(double v) { return 2e-5 + 4e-7 * std::fabs(v); }
+double plane_tol(double v) {
+    return 2e-5 + 4e-7 * std::fabs(v);
+}
 constexpr double kDegTol = 5e-5;
-// The satellite inverse rounds a difference of squares of about 1.3e5 to 32
-// bits (as its formulas prescribe), which costs up to ~30 m.
+// The satellite inverse with the ellipsoid option rounds a difference of
+// squares of about 1.3e5 to 32 bits (as its formulas prescribe), which costs
+// up to ~30 m.
 constexpr double kSatDegTol = 5e-4;
 
-void install(const DomainRecord &d) { ASSERT_EQ(MAP_domain(&d), 0); }
+void install(const DomainRecord &d) {
+    ASSERT_EQ(MAP_domain(&d), 0);
+}
 
-double lon_diff(double a, double b) { return std::remainder(a - b, 360.0); }
+double lon_diff(double a, double b) {
+    return std::remainder(a - b, 360.0);
+}
 
 // deg_tol: degrees, back from the plane.
 void check_rows(const DomainRecord &dom, const std::vector<MapRow> &rows,
@@ -410,7 +417,7 @@ TEST(MapProjection, LambertAzimuthalCentreAndDisc) {
     install(make_domain(8, 40, -100));
     float x = 1.0f;
     float y = 1.0f;
-    ASSERT_EQ(MAP_tran(40, 260, &x, &y), 1);  // lon 260 is the centre
+    ASSERT_EQ(MAP_tran(40, 260, &x, &y), 1); // lon 260 is the centre
     EXPECT_NEAR(x, 0.0, 1e-5);
     EXPECT_NEAR(y, 0.0, 1e-5);
     float lat = 0.0f;
@@ -458,7 +465,7 @@ TEST(MapProjection, SatelliteSphere) {
         {"north pole beyond the horizon", 90, 0, 0, kMiss, kMiss},
         {"lon 285 is -75", 20, 285, 1, 0.0, 25.3973567, 20, -75},
     };
-    check_rows(satellite(-75), rows, kSatDegTol);
+    check_rows(satellite(-75), rows);
 }
 
 TEST(MapProjection, SatelliteSphereRoundTripOffAxis) {
@@ -467,10 +474,10 @@ TEST(MapProjection, SatelliteSphereRoundTripOffAxis) {
     const std::vector<MapRow> rows = {
         {"40N 40E over Greenwich", 40, 40, 1, 34.4248912, 44.7894487},
     };
-    check_rows(satellite(0), rows, kSatDegTol);
+    check_rows(satellite(0), rows);
     float lat = 0.0f;
     float lon = 0.0f;
-    EXPECT_EQ(MAP_untran(70.0f, 0.0f, &lat, &lon), 0);  // misses the earth
+    EXPECT_EQ(MAP_untran(70.0f, 0.0f, &lat, &lon), 0); // misses the earth
     EXPECT_EQ(lat, kMiss);
     EXPECT_EQ(lon, kMiss);
 }
@@ -497,7 +504,7 @@ TEST(MapProjection, SatelliteScanAngles) {
         {"40N 40W", 40, -40, 1, 30.8715860, 44.9513795},
         {"50S 100W", -50, -100, 1, -18.9656210, -53.1798357},
     };
-    check_rows(d, rows, kSatDegTol);
+    check_rows(d, rows);
 }
 
 TEST(MapProjection, SatelliteOrbitRadiusParameter) {
@@ -520,8 +527,8 @@ TEST(MapProjection, NoTransformCodesLeaveOutputsAlone) {
         const char *why;
         int proj;
     };
-    const Row rows[] = {{"x-z", 21}, {"zoom", 50}, {"size", 51}, {"not a projection", -1},
-                        {"unknown code", 7777}};
+    const Row rows[] = {
+        {"x-z", 21}, {"zoom", 50}, {"size", 51}, {"not a projection", -1}, {"unknown code", 7777}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
         DomainRecord d = make_domain(r.proj, 40, -100);
@@ -567,4 +574,4 @@ TEST(MapProjection, HugeAndNonFiniteLongitudesEndQuickly) {
     EXPECT_TRUE(std::isnan(x));
 }
 
-}  // namespace
+} // namespace

@@ -31,11 +31,15 @@ DomainRecord make_domain(int proj, float clat, float clon, int nx = 25, int ny =
     return d;
 }
 
-void install(const DomainRecord &d) { ASSERT_EQ(MAP_domain(&d), 0); }
+void install(const DomainRecord &d) {
+    ASSERT_EQ(MAP_domain(&d), 0);
+}
 
 // A 25 by 17 grid of 1.2 units centred on the pole of a north polar
 // stereographic projection: its centre is the origin of the plane.
-DomainRecord pole_domain() { return make_domain(1, 90, -105); }
+DomainRecord pole_domain() {
+    return make_domain(1, 90, -105);
+}
 
 struct Limits {
     float v[4];
@@ -50,7 +54,8 @@ Limits limits() {
 TEST(MapSetup, InitialState) {
     EXPECT_EQ(MAP_get_proj(), -9999);
     const Limits l = limits();
-    for (float v : l.v) EXPECT_EQ(v, kMiss);
+    for (float v : l.v)
+        EXPECT_EQ(v, kMiss);
     const DomainRecord *d = MAP_get_domain(nullptr);
     EXPECT_EQ(d->plat, kMiss);
     EXPECT_EQ(d->param1, kMiss);
@@ -138,12 +143,12 @@ TEST(MapSetup, DiagramLimitsAreSorted) {
          -40, 40, -6.9565454f, -4.6051702f},
         {"x-log-y", make_domain(22, 0, 10, 25, 17, 5, 90), 0, 5, -4.6051702f, -2.3025851f},
         {"hodograph: no transform", make_domain(23, 10, 20, 25, 17, -10, 5), 0, 10, 20, 25},
-        {"x-y: nx by ny frame from the corner", make_domain(20, 0, 0, 100, 50, 10, 5), 0, 100,
-         0, 50},
+        {"x-y: nx by ny frame from the corner", make_domain(20, 0, 0, 100, 50, 10, 5), 0, 100, 0,
+         50},
         {"x-p: y from -clon", make_domain(25, 0, 1000, 100, 50, 10, 5), 0, 100, -1000, -950},
         {"pixel: rows downwards", make_domain(99, 0, 0, 25, 17, 640, 480), 0, 640, -480, 0},
-        {"skew-T set-up: temperature by -ln p", make_domain(40, -40, 1050, 25, 17, 80, -950),
-         -40, 40, -6.9565454f, -4.6051702f},
+        {"skew-T set-up: temperature by -ln p", make_domain(40, -40, 1050, 25, 17, 80, -950), -40,
+         40, -6.9565454f, -4.6051702f},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
@@ -162,7 +167,8 @@ TEST(MapSetup, CodesWithoutTransformGetMissingLimits) {
         SCOPED_TRACE(code);
         install(make_domain(code, 40, -100));
         const Limits l = limits();
-        for (float v : l.v) EXPECT_EQ(v, kMiss);
+        for (float v : l.v)
+            EXPECT_EQ(v, kMiss);
     }
 }
 
@@ -210,7 +216,8 @@ TEST(MapSetup, ProjMarksDerivationButKeepsLimits) {
     EXPECT_NEAR(x, 10 * kR * M_PI / 180, 1e-4);
     EXPECT_NEAR(y, 0.0, 1e-5);
     const Limits after = limits();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(after.v[i], before.v[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after.v[i], before.v[i]);
     // MAP_set_limits brings them up to date.
     EXPECT_EQ(MAP_set_limits(), 0);
     EXPECT_NEAR(limits().v[3], 9.6 + kR * std::log(std::tan(M_PI / 4 + 30 * M_PI / 180)), 1e-4);
@@ -329,7 +336,7 @@ TEST(MapGrid, DomainTranBetweenProjections) {
     // The current domain is an orthographic one; it is back afterwards.
     install(make_domain(5, 0, 0));
     const Limits before = limits();
-    const DomainRecord from = make_domain(2, 0, 0);  // x = lon, y = lat
+    const DomainRecord from = make_domain(2, 0, 0); // x = lon, y = lat
     const DomainRecord to = make_domain(1, 60, -105);
     float x = 0.0f;
     float y = 0.0f;
@@ -339,7 +346,8 @@ TEST(MapGrid, DomainTranBetweenProjections) {
     EXPECT_NEAR(y, -55.2276962, 1e-4);
     EXPECT_EQ(MAP_get_proj(), 5);
     const Limits after = limits();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(after.v[i], before.v[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after.v[i], before.v[i]);
 }
 
 TEST(MapGrid, DomainTranEqualDomainsCopies) {
@@ -425,8 +433,12 @@ TEST(MapGrid, ScaleFactor) {
 
 // Occupancy tests on the 25 by 17 pole domain: grid point (gx, gy) sits at
 // (-14.4 + 1.2 gx, 9.6 - 1.2 gy).
-float px(double gx) { return static_cast<float>(-14.4 + 1.2 * gx); }
-float py(double gy) { return static_cast<float>(9.6 - 1.2 * gy); }
+float px(double gx) {
+    return static_cast<float>(-14.4 + 1.2 * gx);
+}
+float py(double gy) {
+    return static_cast<float>(9.6 - 1.2 * gy);
+}
 
 TEST(MapPlotGrid, NoLimitAcceptsEverything) {
     install(pole_domain());
@@ -443,7 +455,7 @@ TEST(MapPlotGrid, OnePerGridBox) {
     EXPECT_EQ(MAP_plot_grid(px(3.2), py(5.2)), 1);
     EXPECT_EQ(MAP_plot_grid(px(3.7), py(5.9)), 0);  // same box
     EXPECT_EQ(MAP_plot_grid(px(4.1), py(5.2)), 1);  // next box
-    EXPECT_EQ(MAP_plot_grid(px(24.0), py(8.0)), 1);  // the edge is inside
+    EXPECT_EQ(MAP_plot_grid(px(24.0), py(8.0)), 1); // the edge is inside
     EXPECT_EQ(MAP_plot_grid(px(24.01), py(1)), 0);
     EXPECT_EQ(MAP_plot_grid(px(1), py(-0.01)), 0);
     // A new plot clears the cells.
@@ -477,9 +489,9 @@ TEST(MapPlotGrid, OnePerThreeByThreeBlock) {
     MAP_set_plot_limit(-3);
     MAP_plot_grid_init();
     EXPECT_EQ(MAP_plot_grid(px(0.5), py(0.5)), 1);
-    EXPECT_EQ(MAP_plot_grid(px(2.9), py(2.9)), 0);  // same 3 by 3 block
-    EXPECT_EQ(MAP_plot_grid(px(3.1), py(0.5)), 1);  // next block across
-    EXPECT_EQ(MAP_plot_grid(px(0.5), py(3.1)), 1);  // next block down
+    EXPECT_EQ(MAP_plot_grid(px(2.9), py(2.9)), 0); // same 3 by 3 block
+    EXPECT_EQ(MAP_plot_grid(px(3.1), py(0.5)), 1); // next block across
+    EXPECT_EQ(MAP_plot_grid(px(0.5), py(3.1)), 1); // next block down
     EXPECT_EQ(MAP_plot_grid(px(5.9), py(5.9)), 1);
     EXPECT_EQ(MAP_plot_grid(px(4.0), py(4.0)), 0);
 }
@@ -506,4 +518,4 @@ TEST(MapPlotGrid, DegenerateDomainDisablesTheTest) {
     EXPECT_EQ(MAP_plot_grid(0, 0), 1);
 }
 
-}  // namespace
+} // namespace
