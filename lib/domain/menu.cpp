@@ -38,12 +38,17 @@ std::vector<const MenuItem *> collect_choices(const MenuItem *menu, int context)
 }
 
 void print_choice(int number, const MenuItem *item, bool line_end) {
-    if (item->label[0] == '-') MESS_print(kPrintClass, "%s%s", kSeparator, line_end ? "\n" : "");
-    else if (line_end) MESS_print(kPrintClass, " %2d: %-30s\n", number, item->label);
-    else MESS_print(kPrintClass, " %2d: %-30s ", number, item->label);
+    if (item->label[0] == '-')
+        MESS_print(kPrintClass, "%s%s", kSeparator, line_end ? "\n" : "");
+    else if (line_end)
+        MESS_print(kPrintClass, " %2d: %-30s\n", number, item->label);
+    else
+        MESS_print(kPrintClass, " %2d: %-30s ", number, item->label);
 }
 
-const char *text_or_empty(const char *text) { return text ? text : ""; }
+const char *text_or_empty(const char *text) {
+    return text ? text : "";
+}
 
 // Replaces the answer by an item's abbreviation (cut to the buffer).
 void set_answer(char *answer, size_t size, const char *abbr) {
@@ -54,7 +59,9 @@ void set_answer(char *answer, size_t size, const char *abbr) {
     answer[n] = '\0';
 }
 
-bool equal_ci(const char *a, const char *b) { return a && b && strcasecmp(a, b) == 0; }
+bool equal_ci(const char *a, const char *b) {
+    return a && b && strcasecmp(a, b) == 0;
+}
 
 // Walks item 0 and then items 1 onward up to the first null label.
 template <typename Fn> const MenuItem *find_item(const MenuItem *menu, Fn match) {
@@ -76,7 +83,8 @@ int MENU_print(const char *title, const MenuItem *menu, int context, int options
     MESS_print(kPrintClass, "%s", text_or_empty(title));
     MESS_print(kPrintClass, "\n");
     if (!two_columns) {
-        for (int i = 1; i <= n; ++i) print_choice(i, choices[static_cast<size_t>(i - 1)], true);
+        for (int i = 1; i <= n; ++i)
+            print_choice(i, choices[static_cast<size_t>(i - 1)], true);
     } else {
         const int rows = (n + 1) / 2;
         const auto choice = [&](int i) { return choices[static_cast<size_t>(i - 1)]; };
@@ -94,8 +102,10 @@ int MENU_print(const char *title, const MenuItem *menu, int context, int options
     if (options & MENU_HELP) MESS_print(kPrintClass, " 99: Help                          \n");
     const char *back = menu ? text_or_empty(menu[0].label) : "";
     if ((options & MENU_EXIT) && (options & MENU_BACK)) {
-        if (two_columns) MESS_print(kPrintClass, "  0: %-30s ", back);
-        else MESS_print(kPrintClass, "  0: %-30s\n", back);
+        if (two_columns)
+            MESS_print(kPrintClass, "  0: %-30s ", back);
+        else
+            MESS_print(kPrintClass, "  0: %-30s\n", back);
         MESS_print(kPrintClass, " -1: Exit program                  \n");
     } else if (options & MENU_EXIT) {
         MESS_print(kPrintClass, "  0: Exit program                  \n");
@@ -121,12 +131,14 @@ int MENU_process(const char *title, const MenuItem *menu, int context, const cha
         QMX_promptl(prompt, answer, size);
         if (std::strcmp(answer, "?") != 0) break;
         MESS_print(kPrintClass, "%s", text_or_empty(menu[0].abbr));
-        for (const MenuItem *c : choices) MESS_print(kPrintClass, ",%s", text_or_empty(c->abbr));
+        for (const MenuItem *c : choices)
+            MESS_print(kPrintClass, ",%s", text_or_empty(c->abbr));
         MESS_print(kPrintClass, "\n\n");
     }
 
     const bool is_exit = std::strcmp(answer, "Exit program") == 0 || equal_ci(answer, "exit");
-    const bool is_main = std::strcmp(answer, "Return to main menu") == 0 || equal_ci(answer, "main");
+    const bool is_main =
+        std::strcmp(answer, "Return to main menu") == 0 || equal_ci(answer, "main");
     if ((options & MENU_EXIT) && (options & MENU_BACK)) {
         if (is_exit) return -1;
         if (is_main) return 0;

@@ -26,15 +26,14 @@ typedef struct MenuItem {
 
 /* Prints the title and the choices of `menu` shown in `context` (0 to 9),
  * in one or two columns, in the print class. Returns 1. */
-int MENU_print(const char *title, const MenuItem *menu, int context,
-               int options);
+int MENU_print(const char *title, const MenuItem *menu, int context, int options);
 
 /* Prints the menu and asks with `prompt`; the answer is written back into
  * `answer` (`size` bytes). Returns the chosen item's value (the answer then
  * holds its abbreviation), 0 or -1 for the back and exit choices, -9999 when
  * the answer matched nothing (the answer keeps what was typed). */
-int MENU_process(const char *title, const MenuItem *menu, int context,
-                 const char *prompt, char *answer, size_t size, int options);
+int MENU_process(const char *title, const MenuItem *menu, int context, const char *prompt,
+                 char *answer, size_t size, int options);
 
 /* Value of the first item (item 0 included) whose abbr or label equals
  * `name` without regard to case, else -9999. */

@@ -34,7 +34,7 @@ using qmx::kMissingF;
 constexpr unsigned int kPrintClass = 0xFu;
 constexpr unsigned int kErrorClass = 0x30u;
 constexpr unsigned int kWarnClass = 0xC0u;
-constexpr unsigned int kTraceBit = 0x40000000u;    // decoding traces
+constexpr unsigned int kTraceBit = 0x40000000u;     // decoding traces
 constexpr unsigned int kFileTraceBit = 0x80000000u; // region file not opened
 
 constexpr int kFlagDomain = 5; // program flag holding the last decoding result
@@ -53,16 +53,16 @@ constexpr int kMaxRegionDepth = 8;
 
 constexpr const char *kRegionFile = "qmx.reg";
 constexpr const char *kLocationFile = "sao.cty";
-constexpr size_t kSpecSize = 80;     // a region entry's specification: at most 79 characters
-constexpr size_t kMaxPathLen = 79;   // full path of a region file: under 80 characters
-constexpr int kLineMax = 500;        // longest line the look-up reads at once
-constexpr int kMenuItems = 23;       // items of the region menu table
-constexpr int kMenuLoadEnd = 20;     // loading stops at this item number
-constexpr size_t kLabelMax = 20;     // menu description store: 20 characters
-constexpr size_t kAbbrMax = 5;       // menu abbreviation store: 5 characters
+constexpr size_t kSpecSize = 80;   // a region entry's specification: at most 79 characters
+constexpr size_t kMaxPathLen = 79; // full path of a region file: under 80 characters
+constexpr int kLineMax = 500;      // longest line the look-up reads at once
+constexpr int kMenuItems = 23;     // items of the region menu table
+constexpr int kMenuLoadEnd = 20;   // loading stops at this item number
+constexpr size_t kLabelMax = 20;   // menu description store: 20 characters
+constexpr size_t kAbbrMax = 5;     // menu abbreviation store: 5 characters
 constexpr int kPromptAttempts = 5;
 constexpr int kInvalidDomainExit = 43;
-constexpr size_t kAnswerSize = 20;   // one prompt word: 19 characters
+constexpr size_t kAnswerSize = 20; // one prompt word: 19 characters
 
 // Field codes of the forms.
 enum Field : int {
@@ -101,7 +101,10 @@ struct Form {
 // the full specification a user is likely to type yields a complete domain.
 constexpr Form kForms[] = {
     {{kProj, kNx, kNy}, kNone, 1, true, "proj,nx,ny"},
-    {{kProj, kPlon, kClat, kClon, kNx, kNy, kDx, kDy}, kNone, 1, false,
+    {{kProj, kPlon, kClat, kClon, kNx, kNy, kDx, kDy},
+     kNone,
+     1,
+     false,
      "proj,plon,clat,clon,nx,ny,dx,dy"},
     {{kProj, kClat, kClon, kNx, kNy, kDx, kDy}, kNone, 1, false, "proj,clat,clon,nx,ny,dx,dy"},
     {{kProj, kPlon, kClat, kClon, kDx, kDy}, kSetGrid, 1, false, "proj,plon,clat,clon,dx,dy"},
@@ -127,12 +130,12 @@ struct Keyword {
     int code;
 };
 constexpr Keyword kKeywords[] = {
-    {"ll", 2, 2},      {"lat", 3, 2},     {"polar", 5, 1},  {"ps", 2, 1},    {"sat", 3, 9},
-    {"lamb", 4, 4},    {"lc", 2, 4},      {"la", 2, 8},     {"gn", 2, 6},    {"or", 2, 5},
-    {"mo", 2, 7},      {"me", 2, 3},      {"pix", 3, 99},   {"xy", 2, 20},   {"xlogy", 5, 22},
-    {"xlogp", 5, 22},  {"cat", 3, 24},    {"skewt", 5, 40}, {"ema", 3, 42},  {"teph", 4, 43},
-    {"rteph", 5, 44},  {"therm", 5, 40},  {"stuve", 5, 41}, {"hodo", 4, 23}, {"vert", 4, 22},
-    {"xp", 4, 25},     {"zoom", 4, 50},   {"size", 4, 51},
+    {"ll", 2, 2},     {"lat", 3, 2},    {"polar", 5, 1},  {"ps", 2, 1},    {"sat", 3, 9},
+    {"lamb", 4, 4},   {"lc", 2, 4},     {"la", 2, 8},     {"gn", 2, 6},    {"or", 2, 5},
+    {"mo", 2, 7},     {"me", 2, 3},     {"pix", 3, 99},   {"xy", 2, 20},   {"xlogy", 5, 22},
+    {"xlogp", 5, 22}, {"cat", 3, 24},   {"skewt", 5, 40}, {"ema", 3, 42},  {"teph", 4, 43},
+    {"rteph", 5, 44}, {"therm", 5, 40}, {"stuve", 5, 41}, {"hodo", 4, 23}, {"vert", 4, 22},
+    {"xp", 4, 25},    {"zoom", 4, 50},  {"size", 4, 51},
 };
 
 struct PrintName {
@@ -140,9 +143,9 @@ struct PrintName {
     const char *name;
 };
 constexpr PrintName kPrintNames[] = {
-    {1, "pstereo"}, {2, "latlon"}, {3, "merc"},  {4, "lamb"},  {5, "ortho"},
-    {6, "gnom"},    {7, "moll"},   {8, "lambaz"}, {9, "sat"},  {20, "xy"},
-    {21, "xz"},     {22, "xlogp"}, {23, "polar"}, {24, "cat"}, {40, "skewt"},
+    {1, "pstereo"}, {2, "latlon"}, {3, "merc"},   {4, "lamb"},   {5, "ortho"},
+    {6, "gnom"},    {7, "moll"},   {8, "lambaz"}, {9, "sat"},    {20, "xy"},
+    {21, "xz"},     {22, "xlogp"}, {23, "polar"}, {24, "cat"},   {40, "skewt"},
     {41, "stuve"},  {42, "ema"},   {50, "zoom"},  {99, "pixel"},
 };
 
@@ -155,16 +158,22 @@ struct BuiltinRegion {
 // Centres and spacings of the built-in regions (polar stereographic,
 // 25 x 17 points); "var" asks for its centre.
 constexpr BuiltinRegion kBuiltinRegions[] = {
-    {"us", 39.0f, -97.0f, 2.3f},   {"ne", 42.0f, -76.0f, 0.9f}, {"at", 37.0f, -82.0f, 0.9f},
-    {"se", 31.0f, -88.0f, 1.1f},   {"mw", 43.0f, -93.0f, 1.1f}, {"sp", 32.5f, -100.0f, 1.2f},
-    {"nw", 44.0f, -112.0f, 1.0f},  {"sw", 37.0f, -112.0f, 1.0f},
+    {"us", 39.0f, -97.0f, 2.3f},  {"ne", 42.0f, -76.0f, 0.9f},  {"at", 37.0f, -82.0f, 0.9f},
+    {"se", 31.0f, -88.0f, 1.1f},  {"mw", 43.0f, -93.0f, 1.1f},  {"sp", 32.5f, -100.0f, 1.2f},
+    {"nw", 44.0f, -112.0f, 1.0f}, {"sw", 37.0f, -112.0f, 1.0f},
 };
 
 // Texts of the initial region menu (items 0 to 9).
-char g_initial_labels[10][24] = {
-    "Return to previous menu", "Contiguous US", "New England",     "Atlantic",
-    "Southeastern",            "Midwestern",    "Southern Plains", "Northwestern",
-    "Southwestern",            "Variable"};
+char g_initial_labels[10][24] = {"Return to previous menu",
+                                 "Contiguous US",
+                                 "New England",
+                                 "Atlantic",
+                                 "Southeastern",
+                                 "Midwestern",
+                                 "Southern Plains",
+                                 "Northwestern",
+                                 "Southwestern",
+                                 "Variable"};
 char g_initial_abbrs[10][5] = {"back", "us", "ne", "at", "se", "mw", "sp", "nw", "sw", "var"};
 
 struct MenuTable {
@@ -198,7 +207,7 @@ State st;
 
 // A split of a text at a separator (parse_string), released at the end.
 class Tokens {
-public:
+  public:
     Tokens(const char *text, char sep) {
         if (parse_string(text, sep, &count_, &array_) != 0) {
             count_ = 0;
@@ -212,7 +221,7 @@ public:
     const char *const *data() const { return array_; }
     const char *operator[](int i) const { return array_[i]; }
 
-private:
+  private:
     int count_ = 0;
     char **array_ = nullptr;
 };
@@ -247,9 +256,12 @@ bool read_int(const char *text, int32_t *value) {
     errno = 0;
     const long long v = std::strtoll(text, &end, 10);
     if (end == text) return false;
-    if (v > INT32_MAX) *value = INT32_MAX;
-    else if (v < INT32_MIN) *value = INT32_MIN;
-    else *value = static_cast<int32_t>(v);
+    if (v > INT32_MAX)
+        *value = INT32_MAX;
+    else if (v < INT32_MIN)
+        *value = INT32_MIN;
+    else
+        *value = static_cast<int32_t>(v);
     return true;
 }
 
@@ -274,7 +286,8 @@ void read_proj_options(const char *field, DomainRecord *dom) {
         }
         float *const targets[] = {&dom->plat,   &dom->plon,   &dom->param1,
                                   &dom->param2, &dom->param3, &dom->param4};
-        for (int j = 0; j < 6 && start + j < n; ++j) read_option(parts[start + j], targets[j]);
+        for (int j = 0; j < 6 && start + j < n; ++j)
+            read_option(parts[start + j], targets[j]);
     }
 }
 
@@ -364,24 +377,27 @@ void apply_defaults(unsigned defaults, DomainRecord *dom) {
 }
 
 // Opens a region file along the file_path resource; null (with a trace)
-// when it cannot be opened or its full path is 80 characters or longer.
+// when it cannot be opened or its full path is 80 characters or longer. An
+// empty name (":ne", "fi:") is no file: it would otherwise stand for
+// standard input and stop the decoding to wait for the terminal.
 FILE *open_region_file(const char *file) {
     char path[FILE_MAX_PATH + 2];
     FILE_add_path(RES_get("file_path"), file ? file : "", path, sizeof path);
     FILE *fp = nullptr;
-    if (file && std::strlen(path) <= kMaxPathLen) fp = FILE_open(path, "r");
+    if (file && *file && std::strlen(path) <= kMaxPathLen) fp = FILE_open(path, "r");
     if (!fp) MESS_print(kFileTraceBit, "Unable to open region file: %s\n", path);
     return fp;
 }
 
 // The fields of a region file line as "%s %*s %*d %s" reads them.
 class LineScanner {
-public:
+  public:
     explicit LineScanner(const char *text) : p_(text) {}
     std::optional<std::string> word() {
         skip_space();
         const char *start = p_;
-        while (*p_ && !std::isspace(static_cast<unsigned char>(*p_))) ++p_;
+        while (*p_ && !std::isspace(static_cast<unsigned char>(*p_)))
+            ++p_;
         if (p_ == start) return std::nullopt;
         return std::string(start, p_);
     }
@@ -390,14 +406,16 @@ public:
         const char *q = p_;
         if (*q == '+' || *q == '-') ++q;
         if (!std::isdigit(static_cast<unsigned char>(*q))) return false;
-        while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
+        while (std::isdigit(static_cast<unsigned char>(*q)))
+            ++q;
         p_ = q;
         return true;
     }
 
-private:
+  private:
     void skip_space() {
-        while (*p_ && std::isspace(static_cast<unsigned char>(*p_))) ++p_;
+        while (*p_ && std::isspace(static_cast<unsigned char>(*p_)))
+            ++p_;
     }
     const char *p_;
 };
@@ -482,8 +500,8 @@ int DOM_proj_str(const char *str) {
     return -1;
 }
 
-int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int f1, int f2,
-                   int f3, int f4, int f5, int f6, int f7, int f8) {
+int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int f1, int f2, int f3,
+                   int f4, int f5, int f6, int f7, int f8) {
     int codes[9] = {f1, f2, f3, f4, f5, f6, f7, f8, kEnd};
     // A location field stands for both clat and clon.
     int len = 0;
@@ -492,7 +510,8 @@ int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int 
             starts_with_ci(fields[len], "id:")) {
             codes[len] = kLocation;
             if (codes[len + 1] == kClon) {
-                for (int j = len + 1; j < 8; ++j) codes[j] = codes[j + 1];
+                for (int j = len + 1; j < 8; ++j)
+                    codes[j] = codes[j + 1];
                 codes[8] = kEnd;
             }
         }
@@ -518,16 +537,36 @@ int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int 
             ok = dom->proj != -1;
             if (ok) read_proj_options(field, dom);
             break;
-        case kPlon: ok = read_real(field, &dom->plon); break;
-        case kClat: ok = read_real(field, &dom->clat); break;
-        case kClon: ok = read_real(field, &dom->clon); break;
-        case kDx: ok = read_real(field, &dom->dx); break;
-        case kDy: ok = read_real(field, &dom->dy); break;
-        case kNx: ok = read_int(field, &dom->nx); break;
-        case kNy: ok = read_int(field, &dom->ny); break;
-        case kLocation: ok = read_location(field, dom); break;
-        case kRegion: ok = read_region(field, dom); break;
-        default: ok = false; break;
+        case kPlon:
+            ok = read_real(field, &dom->plon);
+            break;
+        case kClat:
+            ok = read_real(field, &dom->clat);
+            break;
+        case kClon:
+            ok = read_real(field, &dom->clon);
+            break;
+        case kDx:
+            ok = read_real(field, &dom->dx);
+            break;
+        case kDy:
+            ok = read_real(field, &dom->dy);
+            break;
+        case kNx:
+            ok = read_int(field, &dom->nx);
+            break;
+        case kNy:
+            ok = read_int(field, &dom->ny);
+            break;
+        case kLocation:
+            ok = read_location(field, dom);
+            break;
+        case kRegion:
+            ok = read_region(field, dom);
+            break;
+        default:
+            ok = false;
+            break;
         }
         if (!ok) return code;
     }
@@ -558,8 +597,10 @@ int DOM_decode(const char *str, DomainRecord *dom) {
             break;
         }
     }
-    if (result == -1) MESS_print(kWarnClass, "DOM_decode: Invalid plot domain\n");
-    else if (st.too_deep) result = -1; // reported where the bound was reached
+    if (result == -1)
+        MESS_print(kWarnClass, "DOM_decode: Invalid plot domain\n");
+    else if (st.too_deep)
+        result = -1; // reported where the bound was reached
 
     FLAG_set(kFlagDomain, result);
     FILE_set_key('r', text.c_str());
@@ -599,18 +640,27 @@ int DOM_get_def_region(const char *name, DomainRecord *dom) {
 }
 
 int DOM_set_base_prior(float extent) {
-    if (extent > 50.0f) st.priority = 1;
-    else if (extent > 25.0f) st.priority = 2;
-    else if (extent > 12.5f) st.priority = 3;
-    else if (extent > 6.25f) st.priority = 4;
-    else if (extent > 3.0f) st.priority = 5;
-    else st.priority = 6;
+    if (extent > 50.0f)
+        st.priority = 1;
+    else if (extent > 25.0f)
+        st.priority = 2;
+    else if (extent > 12.5f)
+        st.priority = 3;
+    else if (extent > 6.25f)
+        st.priority = 4;
+    else if (extent > 3.0f)
+        st.priority = 5;
+    else
+        st.priority = 6;
     const char *prior = RES_get("stat_prior");
     if (prior) {
         const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-        if (prior[0] == '+' && digit(prior[1])) st.priority += prior[1] - '0';
-        else if (prior[0] == '-' && digit(prior[1])) st.priority -= prior[1] - '0';
-        else if (digit(prior[0])) st.priority = prior[0] - '0';
+        if (prior[0] == '+' && digit(prior[1]))
+            st.priority += prior[1] - '0';
+        else if (prior[0] == '-' && digit(prior[1]))
+            st.priority -= prior[1] - '0';
+        else if (digit(prior[0]))
+            st.priority = prior[0] - '0';
     }
     return 0;
 }
@@ -717,8 +767,9 @@ int DOM_prompt_region(DomainRecord *dom, int mode) {
     }
     for (int attempt = 0; attempt < kPromptAttempts; ++attempt) {
         char answer[kAnswerSize] = "";
-        const int choice = MENU_process("\n        Region Menu\n", items, 0, "Enter the region: ",
-                                        answer, sizeof answer, MENU_EXIT | MENU_BACK);
+        const int choice =
+            MENU_process("\n        Region Menu\n", items, 0, "Enter the region: ", answer,
+                         sizeof answer, MENU_EXIT | MENU_BACK);
         if (strcasecmp(answer, "list") == 0) {
             DOM_print_file(kRegionFile);
             continue;
@@ -798,8 +849,10 @@ int DOM_print(unsigned int cls, const DomainRecord *dom) {
     }
     if (dom->ellipsoid != 0) MESS_print(cls, ":e");
     for (const float v : {dom->plat, dom->plon, dom->param1, dom->param2, dom->param3}) {
-        if (v != kMissingF) MESS_print(cls, ":%3.3f", static_cast<double>(v));
-        else MESS_print(cls, ":");
+        if (v != kMissingF)
+            MESS_print(cls, ":%3.3f", static_cast<double>(v));
+        else
+            MESS_print(cls, ":");
     }
     MESS_print(cls, ",%3.3f,%3.3f,%d,%d,%4.4f,%4.4f\n", static_cast<double>(dom->clat),
                static_cast<double>(dom->clon), dom->nx, dom->ny, static_cast<double>(dom->dx),
@@ -817,13 +870,17 @@ int DOM_set_prior(int prior) {
     return 0;
 }
 
-int DOM_get_prior(void) { return st.priority; }
+int DOM_get_prior(void) {
+    return st.priority;
+}
 
 int DOM_set_loc_prior(int prior) {
     st.loc_prior = prior;
     return 0;
 }
 
-int DOM_get_loc_prior(void) { return st.loc_prior; }
+int DOM_get_loc_prior(void) {
+    return st.loc_prior;
+}
 
 } // extern "C"

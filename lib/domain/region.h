@@ -12,19 +12,19 @@ extern "C" {
 
 /* A map domain or diagram frame: fifteen 4-byte fields in this order. */
 typedef struct DomainRecord {
-    int32_t proj;      /* projection code; -9999 missing, -1 not a projection */
-    float plat;        /* projection origin latitude */
-    float plon;        /* projection origin / orientation longitude */
+    int32_t proj; /* projection code; -9999 missing, -1 not a projection */
+    float plat;   /* projection origin latitude */
+    float plon;   /* projection origin / orientation longitude */
     float param1;
     float param2;
     float param3;
     float param4;
     float param5;
-    float clat;        /* domain centre */
+    float clat; /* domain centre */
     float clon;
-    float dx;          /* grid spacing, projection units */
+    float dx; /* grid spacing, projection units */
     float dy;
-    int32_t nx;        /* grid points */
+    int32_t nx; /* grid points */
     int32_t ny;
     int32_t ellipsoid; /* 1 with the "e" keyword option */
 } DomainRecord;
@@ -52,9 +52,8 @@ int DOM_decode(const char *str, DomainRecord *dom);
  * 8 ny, 9 dx, 10 dy, 11 region), padded with 0. Returns 0 when the form
  * matched (the record holds its values), -1 when the field count does not
  * fit the form (record untouched), else the code of the failing field. */
-int DOM_set_params(int count, const char *const *fields, DomainRecord *dom,
-                   int f1, int f2, int f3, int f4, int f5, int f6, int f7,
-                   int f8);
+int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int f1, int f2, int f3,
+                   int f4, int f5, int f6, int f7, int f8);
 
 /* Fills `dom` with a built-in region ("us", "ne", "at", "se", "mw", "sp",
  * "nw", "sw", "var" - the last asks for the centre). Returns 1 for one of
@@ -77,8 +76,7 @@ int DOM_read_menu(const char *file);
  * region file and copies its specification into `out`, which holds `size`
  * bytes (a specification that does not fit is not found). Returns 1 when
  * found, else 0. */
-int DOM_search_file(const char *file, const char *abbr, char *out,
-                    size_t size);
+int DOM_search_file(const char *file, const char *abbr, char *out, size_t size);
 
 /* Lists the abbreviations and descriptions of a region file in the print
  * class. Returns 0. */

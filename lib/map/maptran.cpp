@@ -303,7 +303,7 @@ int tran_gnomonic(double phi, double dlon, float *x, float *y) {
 }
 
 // Mollweide scaled by 1/sqrt 2: x = R (dlon/90) cos t, y = R sin t, with
-// 2t + sin 2t = pi sin phi (Snyder eqs. 31-4 to 31-6).
+// 2t + sin 2t = pi sin phi solved by Newton steps (Snyder 1987, ch. 31).
 int tran_mollweide(double phi, double dlon, float *x, float *y) {
     double t = f32(phi * kDegToRad);
     const double k = f32(kMollPi * std::sin(t));
@@ -992,7 +992,9 @@ int MAP_domain_tran(const DomainRecord *from, const DomainRecord *to, float x, f
     MAP_domain(from);
     MAP_untran(x, y, xo, yo);
     MAP_domain(to);
-    MAP_tran(*xo, *yo, xo, yo);
+    // A point off the earth of the first domain stays missing: the missing
+    // value would otherwise be projected as if it were a latitude.
+    if (!(*xo == kMissingF && *yo == kMissingF)) MAP_tran(*xo, *yo, xo, yo);
     MAP_domain(&saved);
     return 0;
 }
@@ -1001,6 +1003,8 @@ int MAP_offset(float x, float y, float dir, float dist, float *xo, float *yo) {
     float lat = x;
     float lon = y;
     MAP_untran(x, y, &lat, &lon);
+    // A starting point off the earth has no offset point.
+    if (lat == kMissingF && lon == kMissingF) return not_shown(xo, yo);
     const double north = f32(dist * cosd(dir));
     const double east = f32(dist * sind(dir));
     const float lon2 = f32(lon + east / (cosd(lat) * kKmPerDegree));

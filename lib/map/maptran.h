@@ -92,17 +92,23 @@ int MAP_in_grid_domain(float x, float y);
 
 /* Earth point (lat, lon) in degrees, or the data pair (a, b) of a diagram
  * frame, to projection coordinates. Returns 1 when shown; 0 when the point
- * cannot be shown (both outputs -9999.0), and for the tephigram's set-up
- * pass. Codes 21, 50, 51 and unknown codes return 1 and write nothing; with
- * no projection installed the input is copied to the outputs. Allocates
- * nothing. */
+ * cannot be shown (both outputs -9999.0): the far side of the orthographic
+ * globe, points 90 degrees or more from the gnomonic centre, the Lambert
+ * azimuthal antipode, points beyond the satellite's horizon, a skew-T or
+ * tephigram used before MAP_set_view, a tephigram point without potential
+ * temperature (missing temperature, T <= 0 K or p <= 0). The tephigram's
+ * set-up pass inside MAP_set_limits also returns 0. Codes 21, 50, 51 and
+ * unknown codes return 1 and write nothing; with no projection installed
+ * the input is copied to the outputs. Allocates nothing. */
 int MAP_tran(float lat, float lon, float *x, float *y);
 
 /* Projection coordinates to the earth point (or data pair). Returns 1 when
  * the point lies on the projected earth; 0 otherwise (outputs -9999.0; the
- * Lambert azimuthal centre returns 0 with the centre written). Codes 21, 50,
- * 51, unknown codes and no projection return 1 and write nothing.
- * Longitudes are not normalised. Allocates nothing. */
+ * Lambert azimuthal centre returns 0 with the centre written). Skew-T and
+ * tephigram before MAP_set_view, and tephigram temperatures at or below
+ * 0 K, give 0 and -9999.0. Codes 21, 50, 51, unknown codes and no
+ * projection return 1 and write nothing. Longitudes are not normalised.
+ * Allocates nothing. */
 int MAP_untran(float x, float y, float *lat, float *lon);
 
 /* ---- Grid and plot coordinates ---- */
@@ -122,12 +128,14 @@ int MAP_tran_ep(float lat, float lon, float *point);
 int MAP_tran_pe(float x, float y, float *point);
 
 /* Converts (x, y) of domain *from into projection coordinates of domain *to;
- * the current domain is re-installed afterwards. Returns 0. */
+ * the current domain is re-installed afterwards. A point off the earth of
+ * *from, or a null record, gives -9999.0 in both outputs. Returns 0. */
 int MAP_domain_tran(const DomainRecord *from, const DomainRecord *to, float x, float y, float *xo,
                     float *yo);
 
 /* The projection point dist km from (x, y) in direction dir (degrees
- * clockwise from north). Returns the forward transform's status. */
+ * clockwise from north). Returns the forward transform's status; 0 with
+ * -9999.0 outputs when (x, y) itself is off the earth. */
 int MAP_offset(float x, float y, float dir, float dist, float *xo, float *yo);
 
 /* Map scale factor at a latitude: polar stereographic 1.866/(sin lat + 1);

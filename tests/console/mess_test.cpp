@@ -492,13 +492,15 @@ TEST(MessPaging, NoPauseInBatchModeOrWithoutPaging) {
     MESS_set_str("page,line=1");
     const Streams s = captured([] {
         FLAG_set_batch(1);
-        for (int i = 0; i < 5; ++i) MESS_print(0xF, "b\n");
+        for (int i = 0; i < 5; ++i)
+            MESS_print(0xF, "b\n");
         MESS_hold(0xF, "Hold\n");
         FLAG_set_batch(0);
         // The count kept growing in batch mode: the next line pauses at once.
         MESS_print(0xF, "c\n");
         MESS_set_str("nopage");
-        for (int i = 0; i < 5; ++i) MESS_print(0xF, "n\n");
+        for (int i = 0; i < 5; ++i)
+            MESS_print(0xF, "n\n");
         MESS_hold(0xF, "Hold\n");
     });
     EXPECT_EQ(s.out, "b\nb\nb\nb\nb\nc\nPress return to continue\nn\nn\nn\nn\nn\n");

@@ -12,17 +12,44 @@ namespace domtest {
 struct Rec {
     DomainRecord r;
     Rec() { DOM_init(&r); }
-    Rec &proj(int v) { r.proj = v; return *this; }
-    Rec &centre(float lat, float lon) { r.clat = lat; r.clon = lon; return *this; }
-    Rec &grid(int nx, int ny) { r.nx = nx; r.ny = ny; return *this; }
-    Rec &spacing(float dx, float dy) { r.dx = dx; r.dy = dy; return *this; }
-    Rec &plat(float v) { r.plat = v; return *this; }
-    Rec &plon(float v) { r.plon = v; return *this; }
-    Rec &params(float p1, float p2, float p3 = -9999.0f, float p4 = -9999.0f) {
-        r.param1 = p1; r.param2 = p2; r.param3 = p3; r.param4 = p4;
+    Rec &proj(int v) {
+        r.proj = v;
         return *this;
     }
-    Rec &ellipsoid() { r.ellipsoid = 1; return *this; }
+    Rec &centre(float lat, float lon) {
+        r.clat = lat;
+        r.clon = lon;
+        return *this;
+    }
+    Rec &grid(int nx, int ny) {
+        r.nx = nx;
+        r.ny = ny;
+        return *this;
+    }
+    Rec &spacing(float dx, float dy) {
+        r.dx = dx;
+        r.dy = dy;
+        return *this;
+    }
+    Rec &plat(float v) {
+        r.plat = v;
+        return *this;
+    }
+    Rec &plon(float v) {
+        r.plon = v;
+        return *this;
+    }
+    Rec &params(float p1, float p2, float p3 = -9999.0f, float p4 = -9999.0f) {
+        r.param1 = p1;
+        r.param2 = p2;
+        r.param3 = p3;
+        r.param4 = p4;
+        return *this;
+    }
+    Rec &ellipsoid() {
+        r.ellipsoid = 1;
+        return *this;
+    }
 };
 
 inline void expect_record(const DomainRecord &got, const DomainRecord &want) {
@@ -43,4 +70,4 @@ inline void expect_record(const DomainRecord &got, const DomainRecord &want) {
     EXPECT_EQ(got.ellipsoid, want.ellipsoid) << "ellipsoid";
 }
 
-}  // namespace domtest
+} // namespace domtest

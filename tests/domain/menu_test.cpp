@@ -15,7 +15,7 @@ using ::testing::HasSubstr;
 namespace {
 
 struct ItemSpec {
-    const char *label;  // null ends the table
+    const char *label; // null ends the table
     const char *abbr;
     int value;
     int show0;
@@ -24,7 +24,7 @@ struct ItemSpec {
 
 // A menu table with its own text stores.
 class Menu {
-public:
+  public:
     explicit Menu(const std::vector<ItemSpec> &specs) {
         for (const ItemSpec &s : specs) {
             MenuItem item{};
@@ -38,7 +38,7 @@ public:
     }
     const MenuItem *table() const { return items_.data(); }
 
-private:
+  private:
     char *keep(const char *text) {
         texts_.emplace_back(text);
         return texts_.back().data();
@@ -62,18 +62,20 @@ Menu numbered(int n) {
 }
 
 // A menu cell: the label padded to 30 characters.
-std::string pad30(const std::string &s) { return s + std::string(30 - s.size(), ' '); }
+std::string pad30(const std::string &s) {
+    return s + std::string(30 - s.size(), ' ');
+}
 
 const Menu &small_menu() {
     static const Menu m({
         {"Return to previous menu", "back", 0, 1, 0},
         {"Alpha", "a", 10, 1, 0},
-        {"Beta", "b", 20, 0, 1},   // listed in context 1 only
-        {"-sep", "s", 99, 1, 0},   // a separator line
+        {"Beta", "b", 20, 0, 1}, // listed in context 1 only
+        {"-sep", "s", 99, 1, 0}, // a separator line
         {"Gamma", "g", 30, 1, 1},
-        {"Delta", "d", 40, 2, 0},  // loaded, never listed
+        {"Delta", "d", 40, 2, 0}, // loaded, never listed
         {nullptr, nullptr, 0, 0, 0},
-        {"After", "z", 50, 1, 0},  // beyond the end of the table
+        {"After", "z", 50, 1, 0}, // beyond the end of the table
     });
     return m;
 }
@@ -89,9 +91,12 @@ std::string print(const MenuItem *menu, int context, int options) {
 
 TEST(MenuPrint, OneColumnWithOptionLines) {
     const std::string body = "Title\n"
-                             "  1: " + pad30("Alpha") + "\n"
+                             "  1: " +
+                             pad30("Alpha") +
+                             "\n"
                              " --------------------               \n"
-                             "  3: " + pad30("Gamma") + "\n";
+                             "  3: " +
+                             pad30("Gamma") + "\n";
     struct Row {
         const char *why;
         int options;
@@ -136,7 +141,8 @@ TEST(MenuPrint, TwoColumnsFromThirteenChoices) {
 TEST(MenuPrint, TwoColumnsEvenCount) {
     const Menu m = numbered(14);
     const std::string text = print(m.table(), 0, 0);
-    EXPECT_THAT(text, HasSubstr("  7: " + pad30("Choice 7") + "  14: " + pad30("Choice 14") + "\n\n"));
+    EXPECT_THAT(text,
+                HasSubstr("  7: " + pad30("Choice 7") + "  14: " + pad30("Choice 14") + "\n\n"));
     EXPECT_THAT(text, HasSubstr("  1: " + pad30("Choice 1") + "   8: " + pad30("Choice 8") + "\n"));
 }
 
@@ -192,7 +198,7 @@ TEST(MenuProcess, QuestionMarkListsAbbreviationsAndAsksAgain) {
     out.restore();
     EXPECT_EQ(result, 10);
     EXPECT_THAT(text, HasSubstr("back,a,s,g\n\n"));
-    EXPECT_EQ(text.find("Title"), text.rfind("Title"));  // the menu is printed once
+    EXPECT_EQ(text.find("Title"), text.rfind("Title")); // the menu is printed once
 }
 
 TEST(MenuProcess, QuestionMarkAtEndOfInputStops) {
@@ -206,9 +212,8 @@ TEST(MenuProcess, QuestionMarkAtEndOfInputStops) {
 }
 
 TEST(MenuProcess, AbbreviationIsCutToTheAnswerBuffer) {
-    const Menu m({{"Back", "back", 0, 1, 0},
-                  {"Long", "longabbr", 7, 1, 0},
-                  {nullptr, nullptr, 0, 0, 0}});
+    const Menu m(
+        {{"Back", "back", 0, 1, 0}, {"Long", "longabbr", 7, 1, 0}, {nullptr, nullptr, 0, 0, 0}});
     qmxtest::StdinFeed in("1\n");
     qmxtest::Capture out(1);
     char answer[5] = "";
@@ -225,8 +230,10 @@ TEST(MenuLookup, SearchAbbrCheck) {
         int value;
     };
     const SearchRow searches[] = {
-        {"back", 0},  {"Return to previous menu", 0}, {"ALPHA", 10}, {"b", 20},
-        {"Beta", 20}, {"z", -9999},                   {"After", -9999}, {"nothing", -9999},
+        {"back", 0},      {"Return to previous menu", 0},
+        {"ALPHA", 10},    {"b", 20},
+        {"Beta", 20},     {"z", -9999},
+        {"After", -9999}, {"nothing", -9999},
     };
     for (const SearchRow &row : searches) {
         SCOPED_TRACE(row.name);
@@ -250,4 +257,4 @@ TEST(MenuLookup, SearchAbbrCheck) {
     }
 }
 
-}  // namespace
+} // namespace

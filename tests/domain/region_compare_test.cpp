@@ -48,8 +48,15 @@ TEST(Print, OptionsAndEllipsoid) {
                                  .r;
     EXPECT_EQ(printed(sat), "sat:e:0.000:-75.000:421.600::,0.000,-75.000,25,17,1.2000,1.2000\n");
     // param4 and param5 are never printed.
-    DomainRecord lc = Rec().proj(4).plat(40).plon(-100).params(30, 60, 1, 2).centre(40, -100)
-                          .grid(3, 2).spacing(0.5f, 0.25f).r;
+    DomainRecord lc = Rec()
+                          .proj(4)
+                          .plat(40)
+                          .plon(-100)
+                          .params(30, 60, 1, 2)
+                          .centre(40, -100)
+                          .grid(3, 2)
+                          .spacing(0.5f, 0.25f)
+                          .r;
     lc.param5 = 3;
     EXPECT_EQ(printed(lc),
               "lamb:40.000:-100.000:30.000:60.000:1.000,40.000,-100.000,3,2,0.5000,0.2500\n");
@@ -61,17 +68,16 @@ TEST(Print, ProjectionNames) {
         const char *name;
     };
     const Row rows[] = {
-        {1, "pstereo"}, {2, "latlon"}, {3, "merc"},  {4, "lamb"},   {5, "ortho"}, {6, "gnom"},
-        {7, "moll"},    {8, "lambaz"}, {9, "sat"},   {20, "xy"},    {21, "xz"},   {22, "xlogp"},
-        {23, "polar"},  {24, "cat"},   {40, "skewt"}, {41, "stuve"}, {42, "ema"}, {50, "zoom"},
-        {99, "pixel"},  {25, ""},      {43, ""},     {44, ""},      {51, ""},     {-1, ""},
-        {-9999, ""},
+        {1, "pstereo"}, {2, "latlon"}, {3, "merc"},   {4, "lamb"},   {5, "ortho"},
+        {6, "gnom"},    {7, "moll"},   {8, "lambaz"}, {9, "sat"},    {20, "xy"},
+        {21, "xz"},     {22, "xlogp"}, {23, "polar"}, {24, "cat"},   {40, "skewt"},
+        {41, "stuve"},  {42, "ema"},   {50, "zoom"},  {99, "pixel"}, {25, ""},
+        {43, ""},       {44, ""},      {51, ""},      {-1, ""},      {-9999, ""},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.code);
         const DomainRecord d = Rec().proj(row.code).centre(1, 2).grid(3, 4).spacing(5, 6).r;
-        EXPECT_EQ(printed(d),
-                  std::string(row.name) + ":::::,1.000,2.000,3,4,5.0000,6.0000\n");
+        EXPECT_EQ(printed(d), std::string(row.name) + ":::::,1.000,2.000,3,4,5.0000,6.0000\n");
     }
 }
 
@@ -149,4 +155,4 @@ TEST(Priorities, InitialValuesAndAccessors) {
     EXPECT_EQ(DOM_get_loc_prior(), 2);
 }
 
-}  // namespace
+} // namespace

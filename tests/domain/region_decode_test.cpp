@@ -28,7 +28,7 @@ constexpr float kMiss = -9999.0f;
 // Every decoding test looks regions up in an empty data directory, so only
 // the built-in regions answer.
 class Decode : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RES_put("file_path", data.path().c_str()); }
     qmxtest::TempDir data;
 };
@@ -47,16 +47,16 @@ TEST(ProjStr, KeywordTable) {
     // Prefix matching in the stated keyword order; "xp" only as a whole
     // word, "miss" only as a whole word.
     const Row rows[] = {
-        {"pstereo", 1}, {"ps:60", 1},     {"PS", 1},       {"polar", 1},     {"pol", -1},
-        {"ll", 2},      {"latlon", 2},    {"lat", 2},      {"l", -1},        {"merc", 3},
-        {"me", 3},      {"lamb", 4},      {"lambert", 4},  {"lc", 4},        {"lambaz", 4},
-        {"la", 8},      {"laea", 8},      {"laz", 8},      {"ortho", 5},     {"gnom", 6},
-        {"moll", 7},    {"sat", 9},       {"satellite", 9}, {"xy", 20},      {"xz", -1},
-        {"xlogy", 22},  {"xlogp", 22},    {"vert", 22},    {"hodo", 23},     {"cat", 24},
-        {"xp", 25},     {"XP", 25},       {"xpx", -1},     {"xp:1", -1},     {"skewt", 40},
-        {"therm", 40},  {"stuve", 41},    {"ema", 42},     {"teph", 43},     {"rteph", 44},
-        {"zoom", 50},   {"size", 51},     {"sizes", 51},   {"pix", 99},      {"pixel", 99},
-        {"miss", -9999}, {"MISS", -9999}, {"missing", -1}, {"", -1},         {"40", -1},
+        {"pstereo", 1},  {"ps:60", 1},    {"PS", 1},        {"polar", 1}, {"pol", -1},
+        {"ll", 2},       {"latlon", 2},   {"lat", 2},       {"l", -1},    {"merc", 3},
+        {"me", 3},       {"lamb", 4},     {"lambert", 4},   {"lc", 4},    {"lambaz", 4},
+        {"la", 8},       {"laea", 8},     {"laz", 8},       {"ortho", 5}, {"gnom", 6},
+        {"moll", 7},     {"sat", 9},      {"satellite", 9}, {"xy", 20},   {"xz", -1},
+        {"xlogy", 22},   {"xlogp", 22},   {"vert", 22},     {"hodo", 23}, {"cat", 24},
+        {"xp", 25},      {"XP", 25},      {"xpx", -1},      {"xp:1", -1}, {"skewt", 40},
+        {"therm", 40},   {"stuve", 41},   {"ema", 42},      {"teph", 43}, {"rteph", 44},
+        {"zoom", 50},    {"size", 51},    {"sizes", 51},    {"pix", 99},  {"pixel", 99},
+        {"miss", -9999}, {"MISS", -9999}, {"missing", -1},  {"", -1},     {"40", -1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
@@ -78,14 +78,14 @@ TEST(Init, EveryFieldMissingButEllipsoid) {
 struct FormRow {
     const char *why;
     const char *text;
-    int count;         // fields in the trace line
-    const char *form;  // trace of the matching form, null when none matches
+    int count;        // fields in the trace line
+    const char *form; // trace of the matching form, null when none matches
     int result;
     DomainRecord want;
 };
 
 TEST_F(Decode, FieldForms) {
-    MESS_set(0, 0x40000000u);  // show the decoding traces
+    MESS_set(0, 0x40000000u); // show the decoding traces
     const FormRow rows[] = {
         {"full form without plon", "ps,40,-100,25,17,1.2,1.2", 7, "proj,clat,clon,nx,ny,dx,dy", 1,
          Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
@@ -113,8 +113,9 @@ TEST_F(Decode, FieldForms) {
         {"zoom plane spacing 1", "zoom,40,-100", 3, "proj,clat,clon", 1,
          Rec().proj(50).centre(40, -100).grid(25, 17).spacing(1.0f, 1.0f).r},
         {"size keyword with option reads the grid from the centre", "size:x,300,200", 3,
-         "proj,clat,clon", 1, Rec().proj(51).plon(0).grid(300, 200).r},  // "x" is a plon of 0
-        {"size as a whole word", "size,300,200", 3, "proj,nx,ny", 1, Rec().proj(51).grid(300, 200).r},
+         "proj,clat,clon", 1, Rec().proj(51).plon(0).grid(300, 200).r}, // "x" is a plon of 0
+        {"size as a whole word", "size,300,200", 3, "proj,nx,ny", 1,
+         Rec().proj(51).grid(300, 200).r},
         {"x-p diagram only as the whole word", "xp,40,-100", 3, "proj,clat,clon", 1,
          Rec().proj(25).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"lambaz is Lambert conformal by keyword order", "lambaz,40,-100", 3, "proj,clat,clon", 1,
@@ -159,8 +160,8 @@ TEST_F(Decode, FieldForms) {
         out.restore();
         err.restore();
         EXPECT_EQ(result, row.result);
-        std::string want_out = "******** PARSING DOMAIN: " + std::to_string(row.count) + " " +
-                               row.text + "\n";
+        std::string want_out =
+            "******** PARSING DOMAIN: " + std::to_string(row.count) + " " + row.text + "\n";
         if (row.form) {
             want_out += std::string(" 0 ") + row.form + "\n";
             expect_record(d, row.want);
@@ -181,14 +182,22 @@ TEST_F(Decode, ProjectionOptions) {
     const Rec base = Rec().centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f);
     const Row rows[] = {
         {"one option is plon", "ps:-105,40,-100", Rec(base).proj(1).plon(-105).r},
-        {"two options are plat and plon", "lc:30:60,40,-100", Rec(base).proj(4).plat(30).plon(60).r},
+        {"two options are plat and plon", "lc:30:60,40,-100",
+         Rec(base).proj(4).plat(30).plon(60).r},
         {"standard latitudes as parameters", "lc:40:-100:30:60,40,-100",
          Rec(base).proj(4).plat(40).plon(-100).params(30, 60).r},
         {"ellipsoid option", "lc:e:40:-100:30:60,40,-100",
          Rec(base).proj(4).plat(40).plon(-100).params(30, 60).ellipsoid().r},
         {"satellite orbit radius", "sat:0:-75:421.6,0,-75",
-         Rec().proj(9).plat(0).plon(-75).params(421.6f, kMiss).centre(0, -75).grid(25, 17)
-             .spacing(1.2f, 1.2f).r},
+         Rec()
+             .proj(9)
+             .plat(0)
+             .plon(-75)
+             .params(421.6f, kMiss)
+             .centre(0, -75)
+             .grid(25, 17)
+             .spacing(1.2f, 1.2f)
+             .r},
         {"e alone is a plon without number", "ps:e,40,-100", Rec(base).proj(1).plon(0).r},
         {"trailing colon dropped", "ps:,40,-100", Rec(base).proj(1).r},
         {"empty plat part stays missing", "ps::-105,40,-100", Rec(base).proj(1).plon(-105).r},
@@ -303,7 +312,7 @@ TEST(DefRegion, BuiltInTable) {
     struct Row {
         const char *name;
         float clat, clon, spacing;
-        int priority;  // from 16 x spacing
+        int priority; // from 16 x spacing
     };
     const Row rows[] = {
         {"us", 39.0f, -97.0f, 2.3f, 2},  {"ne", 42.0f, -76.0f, 0.9f, 3},
@@ -345,8 +354,8 @@ TEST(DefRegion, VariableAsksForTheCentre) {
     EXPECT_EQ(DOM_get_def_region("var", &d), 1);
     const std::string shown = out.text();
     out.restore();
-    expect_record(d, Rec().proj(1).plon(-80.25f).centre(45.5f, -80.25f).grid(25, 17)
-                         .spacing(1.2f, 1.2f).r);
+    expect_record(
+        d, Rec().proj(1).plon(-80.25f).centre(45.5f, -80.25f).grid(25, 17).spacing(1.2f, 1.2f).r);
     const size_t lat = shown.find("Enter the central latitude: ");
     const size_t lon = shown.find("Enter the central longitude: ");
     ASSERT_NE(lat, std::string::npos);
@@ -360,7 +369,7 @@ TEST(Priority, ExtentThresholds) {
         int priority;
     };
     const Row rows[] = {
-        {50.1f, 1}, {50.0f, 2}, {25.1f, 2}, {25.0f, 3}, {12.6f, 3}, {12.5f, 4}, {6.3f, 4},
+        {50.1f, 1}, {50.0f, 2}, {25.1f, 2}, {25.0f, 3}, {12.6f, 3},    {12.5f, 4}, {6.3f, 4},
         {6.25f, 5}, {3.1f, 5},  {3.0f, 6},  {0.0f, 6},  {-9999.0f, 6}, {NAN, 6},
     };
     for (const Row &row : rows) {
@@ -373,7 +382,7 @@ TEST(Priority, ExtentThresholds) {
 TEST(Priority, StationPriorityResource) {
     struct Row {
         const char *value;
-        int priority;  // after a base priority of 3
+        int priority; // after a base priority of 3
     };
     const Row rows[] = {
         {"+2", 5}, {"-5", -2}, {"7", 7}, {"12", 1}, {"x", 3}, {"+x", 3}, {"-", 3}, {"", 3},
@@ -392,12 +401,12 @@ TEST_F(Decode, PriorityFollowsTheDecodedExtent) {
         int priority;
     };
     const Row rows[] = {
-        {"us", 2},                 // 16 x 2.3 = 36.8
-        {"ne", 3},                 // 16 x 0.9 = 14.4
-        {"ps,40,-100", 3},         // 16 x 1.2 = 19.2
-        {"40,-100,25,2,60", 1},    // 1 x 60
-        {"size,300,200", 6},       // dy missing: negative extent
-        {"ps,40", 1},              // invalid: (-10000) x (-9999), still set
+        {"us", 2},              // 16 x 2.3 = 36.8
+        {"ne", 3},              // 16 x 0.9 = 14.4
+        {"ps,40,-100", 3},      // 16 x 1.2 = 19.2
+        {"40,-100,25,2,60", 1}, // 1 x 60
+        {"size,300,200", 6},    // dy missing: negative extent
+        {"ps,40", 1},           // invalid: (-10000) x (-9999), still set
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
@@ -431,23 +440,26 @@ TEST_F(Decode, LongAndMalformedInputs) {
         "fi:",
         "id:",
     };
+    qmxtest::StdinFeed in(""); // "fi:-" would read a specification from here
     qmxtest::Capture out(1);
     qmxtest::Capture err(2);
-    std::vector<std::string> odd;  // inputs with a result outside the four
+    std::vector<std::string> odd; // inputs with a result outside the four
     const auto decode = [&odd](const std::string &text) {
         DomainRecord d;
         const int result = DOM_decode(text.c_str(), &d);
         if (result != -9999 && result != -1 && result != 1 && result != 2)
             odd.push_back(text.substr(0, 40));
     };
-    for (const std::string &text : inputs) decode(text);
+    for (const std::string &text : inputs)
+        decode(text);
     std::mt19937 gen(20261212);
     const std::string alphabet = ",:.-+0123456789eidfpsxlzmnE \t\x80\xff";
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> length(0, 60);
     for (int i = 0; i < 3000; ++i) {
         std::string text;
-        for (int n = length(gen); n > 0; --n) text.push_back(alphabet[pick(gen)]);
+        for (int n = length(gen); n > 0; --n)
+            text.push_back(alphabet[pick(gen)]);
         decode(text);
     }
     out.restore();
@@ -458,4 +470,4 @@ TEST_F(Decode, NullRecordIsAccepted) {
     EXPECT_EQ(DOM_decode("ps,40,-100", nullptr), 1);
 }
 
-}  // namespace
+} // namespace

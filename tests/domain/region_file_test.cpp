@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "console/mess.h"
@@ -22,7 +24,7 @@ using ::testing::HasSubstr;
 namespace {
 
 class RegionFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RES_put("file_path", data.path().c_str()); }
     qmxtest::TempDir data;
 };
@@ -66,7 +68,10 @@ TEST_F(RegionFile, LookUp) {
         {"a single word as the first entry", "single.reg", nullptr, 1, "ps,40,-100"},
         {"third field no integer answers with the first word", "noint.reg", "ne", 1, "x"},
         {"missing file", "absent.reg", "ne", 0, ""},
+        {"empty file name is no file (not standard input)", "", "ne", 0, ""},
     };
+    // An entry on standard input that the empty file name must not reach.
+    qmxtest::StdinFeed in("ne N 1 ps,1,1\n");
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
         int found = -1;
@@ -79,7 +84,7 @@ TEST_F(RegionFile, LookUp) {
 TEST_F(RegionFile, SpecificationMustFitTheBuffer) {
     data.write("regions.reg", "ne New_England 1 ps,42,-76,25,17,0.9,0.9\n");
     int found = -1;
-    search("regions.reg", "ne", &found, 23);  // 23 characters need 24 bytes
+    search("regions.reg", "ne", &found, 23); // 23 characters need 24 bytes
     EXPECT_EQ(found, 0);
     EXPECT_EQ(search("regions.reg", "ne", &found, 24), "ps,42,-76,25,17,0.9,0.9");
 }
@@ -130,9 +135,9 @@ TEST_F(RegionFile, LoadMenu) {
     EXPECT_EQ(DOM_read_menu("menu.reg"), 1);
     EXPECT_STREQ(label(0), "Return to previous menu");
     EXPECT_STREQ(label(1), "New England");
-    EXPECT_STREQ(label(2), "Loaded not shown");         // flag 0 entry took no item
-    EXPECT_STREQ(label(3), "A description longer");     // cut at 20 characters
-    EXPECT_STREQ(label(4), "Last");                     // abbreviation over 5: not taken
+    EXPECT_STREQ(label(2), "Loaded not shown");     // flag 0 entry took no item
+    EXPECT_STREQ(label(3), "A description longer"); // cut at 20 characters
+    EXPECT_STREQ(label(4), "Last");                 // abbreviation over 5: not taken
     EXPECT_STREQ(label(5), "(none)");
 }
 
@@ -163,8 +168,11 @@ TEST_F(RegionFile, ListFile) {
     out.restore();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(text, " Abbr    Description\n"
-                          "ne       New_England" + std::string(39, ' ') + "\n"
-                          "hid      Hidden" + std::string(44, ' ') + "\n");
+                    "ne       New_England" +
+                        std::string(39, ' ') +
+                        "\n"
+                        "hid      Hidden" +
+                        std::string(44, ' ') + "\n");
 }
 
 TEST_F(RegionFile, ListMissingFilePrintsNothing) {
@@ -263,10 +271,58 @@ TEST_F(RegionFile, SelfReferenceIsAnInvalidDomain) {
     }
 }
 
+TEST(ShippedDatabase, EveryEntryIsAFieldForm) {
+    const std::string dir = std::string(QMX_SOURCE_DIR) + "/data";
+    RES_put("file_path", dir.c_str());
+    std::ifstream in(dir + "/qmx.reg");
+    ASSERT_TRUE(in.good());
+    std::string line;
+    int entries = 0;
+    int shown = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            EXPECT_FALSE(line.empty()) << "a blank line would end the look-up";
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string abbr, description, spec;
+        int flag = -1;
+        ASSERT_TRUE(fields >> abbr >> description >> flag >> spec) << line;
+        SCOPED_TRACE(abbr);
+        ++entries;
+        shown += flag == 1;
+        EXPECT_LE(abbr.size(), 5u);
+        EXPECT_LE(description.size(), 20u);
+        int found = -1;
+        EXPECT_EQ(search("qmx.reg", abbr.c_str(), &found), spec);
+        DomainRecord by_spec, by_name;
+        EXPECT_EQ(DOM_decode(spec.c_str(), &by_spec), 1);
+        EXPECT_GT(by_spec.proj, 0);
+        EXPECT_EQ(DOM_decode(abbr.c_str(), &by_name), 2);
+        EXPECT_EQ(DOM_comp(&by_spec, &by_name), 1);
+    }
+    EXPECT_GE(entries, 20);
+    EXPECT_LE(shown, 19); // the menu holds 19 entries
+}
+
+TEST(ShippedDatabase, BuiltInRegionsAgree) {
+    const std::string dir = std::string(QMX_SOURCE_DIR) + "/data";
+    RES_put("file_path", dir.c_str());
+    for (const char *name : {"us", "ne", "at", "se", "mw", "sp", "nw", "sw"}) {
+        SCOPED_TRACE(name);
+        DomainRecord from_file, builtin;
+        EXPECT_EQ(DOM_decode(name, &from_file), 2);
+        DOM_init(&builtin);
+        EXPECT_EQ(DOM_get_def_region(name, &builtin), 1);
+        // The file leaves plon missing, which stands for the centre longitude.
+        EXPECT_EQ(DOM_comp(&from_file, &builtin), 1);
+    }
+}
+
 // ---- Region prompt ----
 
 class Prompt : public RegionFile {
-protected:
+  protected:
     void SetUp() override {
         RegionFile::SetUp();
         data.write("qmx.reg", "a1 First 1 ps,30,20,21,11,1,1\n"
@@ -322,7 +378,8 @@ TEST_F(Prompt, ListCountsAsAnAttempt) {
 TEST_F(Prompt, FiveInvalidAnswers) {
     EXPECT_EQ(run("ps,40\nps,41\nps,42\nps,43\nps,44\nps,40,-100\n"), -1);
     std::string five;
-    for (int i = 0; i < 5; ++i) five += "DOM_decode: Invalid plot domain\nInvalid domain\n";
+    for (int i = 0; i < 5; ++i)
+        five += "DOM_decode: Invalid plot domain\nInvalid domain\n";
     EXPECT_EQ(err, five);
 }
 
@@ -359,7 +416,7 @@ TEST_F(Prompt, PlotDomainAnswersFirstInModeOne) {
 TEST_F(Prompt, RegionResource) {
     RES_put("plot_domain", "ps,40,-100");
     RES_put("region", "b2");
-    EXPECT_EQ(run("", 0), 2);  // mode 0 skips plot_domain
+    EXPECT_EQ(run("", 0), 2); // mode 0 skips plot_domain
     expect_record(dom, Rec().proj(1).centre(-30, 100).grid(31, 21).spacing(2, 2).r);
 }
 
@@ -390,7 +447,7 @@ TEST_F(RegionFile, GetRegionOrder) {
     DomainRecord d;
     EXPECT_EQ(DOM_get_region(&d, 1), 0);
     expect_record(d, Rec().r);
-    EXPECT_EQ(DOM_get_region(&d, 4), 2);  // first menu entry
+    EXPECT_EQ(DOM_get_region(&d, 4), 2); // first menu entry
     expect_record(d, Rec().proj(1).centre(30, 20).grid(21, 11).spacing(1, 1).r);
 
     RES_put("region", "40,-100");
@@ -399,7 +456,7 @@ TEST_F(RegionFile, GetRegionOrder) {
     RES_put("plot_domain", "ps,50,-90");
     EXPECT_EQ(DOM_get_region(&d, 3), 1);
     EXPECT_EQ(d.clat, 50.0f);
-    EXPECT_EQ(DOM_get_region(&d, 2), 1);  // mode 2 skips plot_domain
+    EXPECT_EQ(DOM_get_region(&d, 2), 1); // mode 2 skips plot_domain
     EXPECT_EQ(d.clat, 40.0f);
 }
 
@@ -417,4 +474,4 @@ TEST(GridDomain, FirstSetResource) {
     EXPECT_EQ(d.clat, 30.0f);
 }
 
-}  // namespace
+} // namespace

@@ -21,14 +21,14 @@ using ::testing::HasSubstr;
 namespace {
 
 class Location : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         data.write("sao.cty", "Boulder CO US BOU 3 40.01 -105.25 1655 72476 0\n"
                               "Denver CO US DEN 1 39.75 -104.87 1611 72469 0\n");
         // The same identifier elsewhere, to show which file was read.
         data.write("stations.cty", "Denver_Intl CO US DEN 1 39.86 -104.67 1656 72565 0\n");
         RES_put("file_path", data.path().c_str());
-        MESS_set(0, 0x40000000u);  // traces on, to see the form that matched
+        MESS_set(0, 0x40000000u); // traces on, to see the form that matched
     }
     int decode(const char *text) {
         qmxtest::Capture o(1);
@@ -90,9 +90,9 @@ TEST(LocationMissing, NoStationDatabase) {
     o.restore();
     e.restore();
     EXPECT_EQ(result, -1);
-    EXPECT_THAT(err, HasSubstr("CTY_open_file: Database file not found: " + empty.path() +
-                               "/sao.cty\n"));
+    EXPECT_THAT(
+        err, HasSubstr("CTY_open_file: Database file not found: " + empty.path() + "/sao.cty\n"));
     EXPECT_THAT(err, EndsWith("DOM_decode: Invalid plot domain\n"));
 }
 
-}  // namespace
+} // namespace

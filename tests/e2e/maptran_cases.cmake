@@ -47,7 +47,7 @@ maptran_case(gnomonic_inverse gn,40,-100,${GRID} proj2earth 20.922833,-14.482276
 maptran_case(gnomonic_ninety_degrees_away gn,40,-100,${GRID} earth2proj -50,-100
   "-9999\\.000000,-9999\\.000000")
 
-# Mollweide scaled by 1/sqrt 2 (Snyder eqs. 31-1..31-6).
+# Mollweide scaled by 1/sqrt 2 (Snyder 1987, ch. 31).
 maptran_case(mollweide_forward mo,0,0,${GRID} earth2proj 45,100
   "57\\.0512[45][0-9],37\\.7202[89][0-9]")
 maptran_case(mollweide_inverse mo,0,0,${GRID} proj2earth 57.051252,37.720282

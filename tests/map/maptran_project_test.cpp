@@ -368,7 +368,7 @@ TEST(MapProjection, GnomonicInverseCentre) {
 }
 
 TEST(MapProjection, Mollweide) {
-    // Snyder 31-1..31-6 divided by sqrt 2.
+    // Snyder 1987, ch. 31, divided by sqrt 2.
     const std::vector<MapRow> rows = {
         {"origin", 0, 0, 1, 0.0, 0.0},
         {"equator 90E: x = R", 0, 90, 1, 63.7122000, 0.0},

@@ -371,6 +371,11 @@ TEST(MapGrid, DomainTranInvisiblePointGivesMissing) {
     EXPECT_EQ(y, kMiss);
     EXPECT_EQ(MAP_domain_tran(nullptr, &to, 1, 2, &x, &y), 0);
     EXPECT_EQ(x, kMiss);
+    // Off the orthographic disc: missing in the latitude-longitude domain
+    // too, not the projection of the number -9999.
+    EXPECT_EQ(MAP_domain_tran(&to, &from, 100, 0, &x, &y), 0);
+    EXPECT_EQ(x, kMiss);
+    EXPECT_EQ(y, kMiss);
 }
 
 TEST(MapGrid, Offset) {
@@ -403,6 +408,10 @@ TEST(MapGrid, OffsetOffTheEarthIsNotShown) {
     float y = 0.0f;
     EXPECT_EQ(MAP_offset(0, 0, 90, 111.195f * 95, &x, &y), 0);
     EXPECT_EQ(x, kMiss);
+    // A start off the disc: no offset point.
+    EXPECT_EQ(MAP_offset(100, 0, 0, 10, &x, &y), 0);
+    EXPECT_EQ(x, kMiss);
+    EXPECT_EQ(y, kMiss);
 }
 
 TEST(MapGrid, ScaleFactor) {
