@@ -97,10 +97,10 @@ struct State {
     std::unique_ptr<int[]> grid;
     int grid_limit = 0;
     int plot_grid_len = 0;
-    // Gnomonic: sin and cos of plat in full precision, derived together
-    // with xfactor.
-    double gn_sin0 = 0.0;
-    double gn_cos0 = 1.0;
+    // Gnomonic and Lambert azimuthal: sin and cos of plat in full
+    // precision, derived together with xfactor.
+    double sin_plat = 0.0;
+    double cos_plat = 1.0;
 };
 
 State st;
@@ -189,8 +189,8 @@ void derive_azimuthal_origin() {
     if (missing(d.plat)) d.plat = 0.0f;
     st.xfactor = f32(cosd(d.plat));
     st.yfactor = f32(sind(d.plat));
-    st.gn_sin0 = sind(d.plat);
-    st.gn_cos0 = cosd(d.plat);
+    st.sin_plat = sind(d.plat);
+    st.cos_plat = cosd(d.plat);
 }
 
 void derive_satellite() {
@@ -293,8 +293,8 @@ int tran_ortho(double phi, double dlon, float *x, float *y) {
 // centre onto the plane touching (plat, plon).
 int tran_gnomonic(double phi, double dlon, float *x, float *y) {
     if (st.xfactor == kMissingF) derive_azimuthal_origin();
-    const double s0 = st.gn_sin0;
-    const double c0 = st.gn_cos0;
+    const double s0 = st.sin_plat;
+    const double c0 = st.cos_plat;
     const double cos_c = s0 * sind(phi) + c0 * cosd(phi) * cosd(dlon);
     if (!(cos_c > kGnomonicHorizon)) return not_shown(x, y);
     const double k = kEarthRadius / cos_c;
@@ -322,12 +322,14 @@ int tran_mollweide(double phi, double dlon, float *x, float *y) {
 
 // Lambert azimuthal equal-area, Snyder eqs. 24-2 to 24-4.
 int tran_lambaz(double phi, double dlon, float *x, float *y) {
-    const double phi0 = st.domain.plat;
-    const double c = f32(sind(phi0) * sind(phi) + cosd(phi0) * cosd(phi) * cosd(dlon));
+    if (st.xfactor == kMissingF) derive_azimuthal_origin();
+    const double s0 = st.sin_plat;
+    const double c0 = st.cos_plat;
+    const double c = f32(s0 * sind(phi) + c0 * cosd(phi) * cosd(dlon));
     if (c == -1.0) return not_shown(x, y);
     const double k = f32(kEarthRadius * std::sqrt(2.0 / (1.0 + c)));
     return shown(x, y, k * cosd(phi) * sind(dlon),
-                 k * (cosd(phi0) * sind(phi) - sind(phi0) * cosd(phi) * cosd(dlon)));
+                 k * (c0 * sind(phi) - s0 * cosd(phi) * cosd(dlon)));
 }
 
 // Geostationary view: tangents of the east-west scan angle and of the
@@ -481,8 +483,8 @@ int untran_gnomonic(double x, double y, float *lat, float *lon) {
     const double rho = std::sqrt(x * x + y * y);
     if (rho == 0.0) return shown(lat, lon, st.domain.plat, st.domain.plon);
     const double c = std::atan(rho / kEarthRadius);
-    const double s0 = st.gn_sin0;
-    const double c0 = st.gn_cos0;
+    const double s0 = st.sin_plat;
+    const double c0 = st.cos_plat;
     const double phi = asin_clamped(std::cos(c) * s0 + y * std::sin(c) * c0 / rho);
     const double dl = std::atan2(x * std::sin(c), rho * c0 * std::cos(c) - y * s0 * std::sin(c));
     return shown(lat, lon, phi * kRadToDeg, dl * kRadToDeg + st.domain.plon);
@@ -499,7 +501,10 @@ int untran_mollweide(double x, double y, float *lat, float *lon) {
 }
 
 int untran_lambaz(double x, double y, float *lat, float *lon) {
+    if (st.xfactor == kMissingF) derive_azimuthal_origin();
     const double phi0 = st.domain.plat;
+    const double s0 = st.sin_plat;
+    const double c0 = st.cos_plat;
     const double lon0 = st.domain.plon;
     const double rho = f32(std::sqrt(x * x + y * y));
     const double m = f32(rho / kTwoRadius);
@@ -509,12 +514,11 @@ int untran_lambaz(double x, double y, float *lat, float *lon) {
         shown(lat, lon, phi0, lon0);
         return 0;
     }
-    const double phi = f32(
-        asin_clamped(sind(phi0) * std::cos(c) + cosd(phi0) * std::sin(c) * y / rho) * kRadToDeg);
+    const double phi = f32(asin_clamped(s0 * std::cos(c) + c0 * std::sin(c) * y / rho) * kRadToDeg);
     if (std::fabs(std::fabs(phi0) - 90.0) > kLazTolerance) {
-        const double dd = f32(std::cos(c) - sind(phi) * sind(phi0));
+        const double dd = f32(std::cos(c) - sind(phi) * s0);
         if (dd == 0.0) return shown(lat, lon, phi, lon0);
-        return shown(lat, lon, phi, atan2d(x * std::sin(c) * cosd(phi0), dd * rho) + lon0);
+        return shown(lat, lon, phi, atan2d(x * std::sin(c) * c0, dd * rho) + lon0);
     }
     if (phi0 < 0.0) return shown(lat, lon, phi, lon0 - atan2d(-x, y));
     return shown(lat, lon, phi, lon0 + atan2d(x, -y));

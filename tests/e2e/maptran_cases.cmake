@@ -5,8 +5,8 @@
 # decimals. Frames: hand calculations. The command sets no plot view.
 set(GRID 25,17,1.2,1.2)
 
-function(maptran_case name spec conversion point pattern)
-  qmx_e2e(NAME maptran.${name} ARGS -pd ${spec} ${conversion} ${point} OUT_REGEX "^${pattern}\n$")
+function(maptran_case name domain conversion point pattern)
+  qmx_e2e(NAME maptran.${name} ARGS -pd ${domain} ${conversion} ${point} OUT_REGEX "^${pattern}\n$")
 endfunction()
 
 # Polar stereographic true at 60 N about 105 W (Snyder eq. 21-33).
