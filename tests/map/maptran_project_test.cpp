@@ -184,6 +184,7 @@ TEST(MapProjection, MercatorAcrossTheDateLine) {
     const std::vector<MapRow> rows = {
         {"-175 is 15 degrees east of 170", 20, -175, 1, 16.6798150, 22.7056586},
         {"opposite meridian", 20, -10, 1, -200.1577795, 22.7056586},
+        {"offset -185 wraps to 175 east", 20, -15, 1, 194.5978411, 22.7056586},
     };
     check_rows(make_domain(3, 20, 170), rows);
 }
@@ -210,6 +211,7 @@ TEST(MapProjection, LambertConformalSecant) {
         {"lon 190 is -170", 50, 190, 1, -42.5153570, -35.5613705},
         {"north pole at the apex", 90, 0, 1, 0.0, 0.0, 90, kAnyLon},
         {"Europe", 50, 10, 1, 54.3549957, -10.8490134},
+        {"offset 220 wraps to 140 west", 40, 120, 1, -65.1375925, 11.6958781},
     };
     check_rows(make_domain(4, 40, -100), rows);
 }
@@ -378,6 +380,14 @@ TEST(MapProjection, Mollweide) {
         {"antimeridian: x = 2R", 0, 180, 1, 127.4244000, 0.0},
     };
     check_rows(make_domain(7, 0, 0), rows);
+}
+
+TEST(MapProjection, MollweideWrapsTheOffset) {
+    // About 170 E, 170 W is 20 degrees east: x = R 20 / 90 on the equator.
+    const std::vector<MapRow> rows = {
+        {"offset -340 wraps to 20", 0, -170, 1, 14.1582667, 0.0},
+    };
+    check_rows(make_domain(7, 0, 170), rows);
 }
 
 TEST(MapProjection, MollweidePolesAndDisc) {
