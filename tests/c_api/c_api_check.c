@@ -1,0 +1,28 @@
+/* A C caller of the library: the umbrella header compiles as strict C and
+ * the functions link with C linkage. Installs a polar stereographic domain
+ * (true at 60 N, oriented at 100 W) and converts its centre, which lies at
+ * x = 0, y = -R (1 + sin 60) cos 40 / (1 + sin 40) = -55.43866 (R = 63.7122). */
+#include "qmx.h"
+
+#include <math.h>
+#include <stdio.h>
+
+int main(void) {
+    DomainRecord d;
+    float x = 0.0f, y = 0.0f, lat = 0.0f, lon = 0.0f;
+    DOM_init(&d);
+    d.proj = 1;
+    d.clat = 40.0f;
+    d.clon = -100.0f;
+    d.nx = 25;
+    d.ny = 17;
+    d.dx = 1.2f;
+    d.dy = 1.2f;
+    if (MAP_domain(&d) != 0) return 1;
+    if (MAP_tran(40.0f, -100.0f, &x, &y) != 1) return 2;
+    if (fabsf(x) > 1e-5f || fabsf(y + 55.43866f) > 1e-4f) return 3;
+    if (MAP_untran(x, y, &lat, &lon) != 1) return 4;
+    if (fabsf(lat - 40.0f) > 1e-4f || fabsf(lon + 100.0f) > 1e-4f) return 5;
+    printf("%f,%f\n", (double)x, (double)y);
+    return 0;
+}
