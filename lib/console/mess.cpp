@@ -2,6 +2,7 @@
 // paging. Every line the system shows passes through MESS_print.
 #include "console/mess.h"
 
+#include <signal.h>
 #include <strings.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "console/system.h"
@@ -64,7 +66,42 @@ void apply_level(LevelOp op, unsigned int mask) {
     }
 }
 
+// A message or copy file may be a pipe whose command has already ended.
+// Write errors on those files are ignored, so such a write must fail with
+// EPIPE rather than end the program with SIGPIPE: the signal is held back
+// while the files are written and one that the writes raised is dropped.
+class PipeSignalHold {
+  public:
+    PipeSignalHold() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        held_ = sigprocmask(SIG_BLOCK, &pipe_, &old_) == 0;
+    }
+    ~PipeSignalHold() {
+        if (!held_) return;
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (!was_pending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{};
+            sigtimedwait(&pipe_, nullptr, &now);
+        }
+        sigprocmask(SIG_SETMASK, &old_, nullptr);
+    }
+    PipeSignalHold(const PipeSignalHold &) = delete;
+    PipeSignalHold &operator=(const PipeSignalHold &) = delete;
+
+  private:
+    sigset_t pipe_{};
+    sigset_t old_{};
+    bool was_pending_ = false;
+    bool held_ = false;
+};
+
 void close_pfile() {
+    const PipeSignalHold hold;
     if (st.pfile) FILE_close(st.pfile);
     st.pfile = nullptr;
 }
@@ -188,12 +225,10 @@ int count_newlines(const char *text) {
     return n;
 }
 
-} // namespace
-
-int MESS_print(unsigned int cls, const char *fmt, ...) {
-    if (!MESS_check(cls) || fmt == nullptr) return 0;
-    va_list ap;
-    va_start(ap, fmt);
+// Writes the message to the copy file and the message file (opened around
+// the message in mode 2), with a time stamp first in mode -1.
+__attribute__((format(printf, 1, 0))) void write_files(const char *fmt, va_list ap) {
+    const PipeSignalHold hold;
     if (st.ofile) {
         va_list aq;
         va_copy(aq, ap);
@@ -218,6 +253,20 @@ int MESS_print(unsigned int cls, const char *fmt, ...) {
         std::fflush(st.pfile);
     }
     if (st.mess_out == 2) close_pfile();
+}
+
+} // namespace
+
+int MESS_print(unsigned int cls, const char *fmt, ...) {
+    if (!MESS_check(cls) || fmt == nullptr) return 0;
+    va_list ap;
+    va_start(ap, fmt);
+    if (st.ofile || st.pfile || st.mess_out == 2) {
+        va_list aq;
+        va_copy(aq, ap);
+        write_files(fmt, aq);
+        va_end(aq);
+    }
     if (st.mess_out == 0) {
         va_end(ap);
         return 0;
@@ -300,6 +349,7 @@ int MESS_file(const char *name, const char *mode) {
 }
 
 int MESS_file_close(void) {
+    const PipeSignalHold hold;
     if (st.ofile) FILE_close(st.ofile);
     st.ofile = nullptr;
     return 0;

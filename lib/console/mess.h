@@ -29,8 +29,9 @@ extern "C" {
 /* Writes the formatted message to every active destination (copy file,
  * message file, terminal) when `cls` shares a bit with the level. Classes with
  * a bit of 0xF0 go to standard error, the others to standard output.
- * Returns 1 when written to the terminal, 0 when the class is not enabled or
- * the output mode is file-only. */
+ * Write errors on the files are ignored, also on a pipe whose command has
+ * ended (no SIGPIPE). Returns 1 when written to the terminal, 0 when the
+ * class is not enabled or the output mode is file-only. */
 int MESS_print(unsigned int cls, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 /* Prints the banner "      <title> (Ver <version>)\n\n" at class 0xF00.

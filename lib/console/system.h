@@ -26,12 +26,13 @@ void QMX_exit(int status) __attribute__((noreturn));
  * process with status 0. Any other line gives 0. */
 int QMX_set_command(const char *line);
 
-/* Asks for one word of at most size-1 characters (at least 1). `buf` must
- * hold `size` bytes (at least 2 when size is below 2); when it is null, a
- * new zeroed buffer of size+1 bytes is allocated with malloc and belongs to
- * the caller (null when the allocation fails, without asking). An empty
- * answer or the end of standard input leaves the buffer unchanged. Returns
- * the buffer. */
+/* Asks for one word of at most size-1 characters (at least 1). `buf` holds
+ * `size` bytes and nothing is written beyond them (a caller's buffer of size
+ * 1 only takes the empty word, of size 0 or less nothing); when it is null,
+ * a new zeroed buffer of size+1 bytes (2 for a size below 1) is allocated
+ * with malloc and belongs to the caller (null when the allocation fails,
+ * without asking). An empty answer or the end of standard input leaves the
+ * buffer unchanged. Returns the buffer. */
 char *QMX_prompts(const char *prompt, char *buf, int size);
 
 /* Asks for one word of at most 19 characters (at most size-1 when `size` is

@@ -265,11 +265,15 @@ bool read_int(const char *text, int32_t *value) {
     return true;
 }
 
-// A projection option part: empty (or blank) leaves the value missing, a
-// part in which no number begins gives 0.
+// A projection option part: an empty part leaves the value missing (also for
+// plat and plon, so that a printed domain with a missing origin decodes
+// back to the same record); any other part in which no number begins, blanks
+// alone included, gives 0.
 void read_option(const char *part, float *value) {
-    if (is_blank_text(part)) return;
-    if (!read_real(part, value)) *value = 0.0f;
+    if (*part == '\0') return;
+    char *end = nullptr;
+    const float v = std::strtof(part, &end);
+    *value = end == part ? 0.0f : v;
 }
 
 // Keyword options: "kw:plon", or "kw[:e]:plat:plon:p1:p2:p3:p4".

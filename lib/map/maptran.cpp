@@ -97,8 +97,8 @@ struct State {
     std::unique_ptr<int[]> grid;
     int grid_limit = 0;
     int plot_grid_len = 0;
-    // Gnomonic and Lambert azimuthal: sin and cos of plat in full
-    // precision, derived together with xfactor.
+    // Gnomonic: sin and cos of plat in full precision, derived together
+    // with xfactor.
     double sin_plat = 0.0;
     double cos_plat = 1.0;
 };
@@ -320,11 +320,11 @@ int tran_mollweide(double phi, double dlon, float *x, float *y) {
     return shown(x, y, xv, kEarthRadius * std::sin(theta));
 }
 
-// Lambert azimuthal equal-area, Snyder eqs. 24-2 to 24-4.
+// Lambert azimuthal equal-area, Snyder eqs. 24-2 to 24-4. Nothing is
+// derived: the centre latitude is read at every point.
 int tran_lambaz(double phi, double dlon, float *x, float *y) {
-    if (st.xfactor == kMissingF) derive_azimuthal_origin();
-    const double s0 = st.sin_plat;
-    const double c0 = st.cos_plat;
+    const double s0 = sind(st.domain.plat);
+    const double c0 = cosd(st.domain.plat);
     const double c = f32(s0 * sind(phi) + c0 * cosd(phi) * cosd(dlon));
     if (c == -1.0) return not_shown(x, y);
     const double k = f32(kEarthRadius * std::sqrt(2.0 / (1.0 + c)));
@@ -501,10 +501,9 @@ int untran_mollweide(double x, double y, float *lat, float *lon) {
 }
 
 int untran_lambaz(double x, double y, float *lat, float *lon) {
-    if (st.xfactor == kMissingF) derive_azimuthal_origin();
     const double phi0 = st.domain.plat;
-    const double s0 = st.sin_plat;
-    const double c0 = st.cos_plat;
+    const double s0 = sind(phi0);
+    const double c0 = cosd(phi0);
     const double lon0 = st.domain.plon;
     const double rho = f32(std::sqrt(x * x + y * y));
     const double m = f32(rho / kTwoRadius);
@@ -750,8 +749,8 @@ int MAP_set_limits(void) {
     float y2 = kMissingF;
     if (proj >= 1 && proj <= 9) {
         MAP_tran_center(&xc, &yc);
-        const double hx = f32((d.nx - 1) * 0.5 * d.dx);
-        const double hy = f32((d.ny - 1) * 0.5 * d.dy);
+        const double hx = f32((static_cast<double>(d.nx) - 1.0) * 0.5 * d.dx);
+        const double hy = f32((static_cast<double>(d.ny) - 1.0) * 0.5 * d.dy);
         st.limits[0] = f32(xc - hx);
         st.limits[1] = f32(xc + hx);
         st.limits[2] = f32(yc - hy);
@@ -1036,14 +1035,16 @@ int MAP_plot_grid_init(void) {
     const int64_t nx = st.domain.nx;
     const int64_t ny = st.domain.ny;
     const int64_t l = st.grid_limit;
-    int64_t len = nx * ny;
-    if (l > 1) len = nx * ny * l * l;
     st.grid.reset();
     st.plot_grid_len = 0;
     // A grid without points, or one too large to count, cannot be
     // allocated: the occupancy test is then off, as after a failed
-    // allocation.
-    if (nx <= 0 || ny <= 0 || l > 46340 || len <= 0 || len > INT32_MAX) return 0;
+    // allocation. Each product is checked before the next one is formed.
+    if (nx <= 0 || ny <= 0 || l > 46340) return 0;
+    int64_t len = nx * ny;
+    if (len > INT32_MAX) return 0;
+    if (l > 1) len = len * l * l;
+    if (len > INT32_MAX) return 0;
     st.grid.reset(new (std::nothrow) int[static_cast<size_t>(len)]());
     if (st.grid) st.plot_grid_len = static_cast<int>(len);
     return 0;
@@ -1056,7 +1057,8 @@ int MAP_plot_grid(float x, float y) {
     float gy = 0.0f;
     MAP_grid_untran(x, y, &gx, &gy);
     const double nx = st.domain.nx;
-    if (!(gx >= 0.0f && gx <= nx - 1 && gy >= 0.0f && gy <= st.domain.ny - 1)) return 0;
+    const double ny = st.domain.ny;
+    if (!(gx >= 0.0f && gx <= nx - 1 && gy >= 0.0f && gy <= ny - 1)) return 0;
     double index;
     if (l >= 1) {
         index = std::trunc(gx * static_cast<double>(l) +

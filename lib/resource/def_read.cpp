@@ -110,12 +110,9 @@ bool is_tag(const std::string &name) {
     return false;
 }
 
+// A DEF beyond the tenth tag is ignored, silently.
 void add_tag(const std::string &name) {
-    if (st.num_tag >= DEF_MAX_TAGS) {
-        MESS_print(MESS_WARN, "DEF_get: line %d: more than %d tags, %s ignored\n", st.line_no,
-                   DEF_MAX_TAGS, name.c_str());
-        return;
-    }
+    if (st.num_tag >= DEF_MAX_TAGS) return;
     st.tag[st.num_tag++] = name;
 }
 
@@ -276,8 +273,10 @@ int DEF_clr_tag(void) {
     return 0;
 }
 
+// The tag is copied: the caller's text (an item of a split search path) is
+// released before the files that test it have all been read.
 int DEF_tag(const char *tag) {
-    if (tag == nullptr || tag[0] == '\0' || st.num_tag >= DEF_MAX_TAGS) return -1;
+    if (tag == nullptr || st.num_tag >= DEF_MAX_TAGS) return -1;
     st.tag[st.num_tag++] = tag;
     return 0;
 }

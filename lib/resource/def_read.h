@@ -54,8 +54,8 @@ int DEF_title(const char *title);
 /* Forgets all tags (not the conditional state); returns 0. */
 int DEF_clr_tag(void);
 
-/* Adds a copy of `tag` to the defined tags. -1 when 10 tags are defined
- * already or the tag is none or empty; else 0. */
+/* Adds a copy of `tag` to the defined tags (the caller's text need not stay
+ * valid). -1 when 10 tags are defined already or the tag is none; else 0. */
 int DEF_tag(const char *tag);
 
 /* Reads lines of the open file until a resource line of an active section is

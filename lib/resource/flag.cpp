@@ -3,6 +3,9 @@
 // (-9999) or 0 means off.
 #include "resource/flag.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 constexpr int kBatch = 19;
@@ -23,6 +26,13 @@ bool flag_index_ok(int index) {
 }
 bool plot_index_ok(int sw) {
     return sw >= 0 && sw < FLAG_NUM_PLOT;
+}
+
+// The sums of the switches are formed wide and held to the int range, so
+// that switches set to extreme values cannot overflow them; a sum keeps its
+// sign, and so stays nonzero exactly when the exact sum is.
+int clamp_int(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -78,12 +88,14 @@ int FLAG_setplot(int sw, int value) {
     if (sw == kText)
         for (int i = kFirstText; i <= kLastText; ++i)
             p[i] = value;
-    p[kText] = 0;
+    long long text = 0;
     for (int i = kFirstText; i <= kLastText; ++i)
-        p[kText] += p[i];
-    p[kAll] = 0;
+        text += p[i];
+    p[kText] = clamp_int(text);
+    long long all = 0;
     for (int i = 0; i < kAll; ++i)
-        p[kAll] += p[i];
+        all += p[i];
+    p[kAll] = clamp_int(all);
     return 0;
 }
 

@@ -45,8 +45,9 @@ int FLAG_help(void);
 
 /* Sets plot switch `sw` (0 to 12) to `value` and recomputes the sums: switch
  * 12 (all) also sets 0 to 11, switch 0 (text) also sets 1 to 6; then switch 0
- * becomes the sum of 1 to 6 and switch 12 the sum of 0 to 11. Returns 0; a
- * switch outside 0 to 12 changes nothing and returns -1. */
+ * becomes the sum of 1 to 6 and switch 12 the sum of 0 to 11 (sums held to the
+ * int range). Returns 0; a switch outside 0 to 12 changes nothing and returns
+ * -1. */
 int FLAG_setplot(int sw, int value);
 /* The value of plot switch `sw`; 0 for a switch outside 0 to 12. */
 int FLAG_getplot(int sw);

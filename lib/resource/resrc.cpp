@@ -40,7 +40,6 @@ constexpr size_t kMaxName = 29;       // longest name taken from a defaults key
 constexpr int kAllPositions = 10;     // positional row that takes every free value
 constexpr unsigned int kPrint = 0xFu; // help and results
 constexpr unsigned int kList = 0x8u;  // one bit of the print class, for RES_list
-constexpr unsigned int kWarn = 0xC0u;
 constexpr unsigned int kTrace = 0x80000000u;
 constexpr unsigned int kWarnLevel = 0xFFu; // print, error and warning classes
 // The built-in defaults search path; its last place is the installed data
@@ -626,11 +625,9 @@ void read_command_line(int argc, const char *const *argv, const ResOption *table
         if (w == nullptr || std::strcmp(w, "--") == 0) continue;
         if (const char *start = key_start(w)) {
             KeyedWord k = read_keyed(start, i, argc, argv);
-            if (k.key.size() > kMaxKey) {
-                MESS_print(kWarn, "RES_decode: option key longer than %zu characters ignored\n",
-                           kMaxKey);
-                continue;
-            }
+            // Keys are at most 49 characters; a longer one is dropped with its
+            // value, silently like every other word that fits nothing.
+            if (k.key.size() > kMaxKey) continue;
             int row = -1;
             for (int r = 0; r < nrows && row < 0; ++r)
                 if (is_keyed(table[r]) && equal_ci(k.key, table[r].abbrev)) row = r;
@@ -937,11 +934,18 @@ int RES_conv_data(const char *value, void *dest, size_t size, int type) {
     if (dest == nullptr || size < dest_need(type)) return 0;
     switch (type) {
     case RES_INT:
+        // A text without digits ("-", "+x") does not fit: the destination
+        // stays as it was.
         if (is_digit(value[0]) || value[0] == '-' || value[0] == '+') {
-            if (value[1] == 'x' || value[1] == 'X')
-                put<int32_t>(dest, clamp_int(std::strtoll(value, nullptr, 16), INT_MIN, INT_MAX));
-            else
-                put<int32_t>(dest, leading_int(value));
+            if (value[1] == 'x' || value[1] == 'X') {
+                char *end = nullptr;
+                const long long v = std::strtoll(value, &end, 16);
+                if (end != value) put<int32_t>(dest, clamp_int(v, INT_MIN, INT_MAX));
+            } else {
+                const char *p = value;
+                int v = 0;
+                if (scan_int(p, 0, v)) put<int32_t>(dest, v);
+            }
         }
         return 1;
     case RES_SHORT:

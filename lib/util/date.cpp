@@ -58,17 +58,17 @@ const int *month_table(int year) {
 
 // Leap days between 1970 and the given year and month by the four-year
 // rule, exact from 1901 to 2099: February 29 of a year divisible by four
-// counts only from March on.
+// counts only from March on, so January and February lack it.
 int64_t leap_days(int64_t year, int month) {
     int64_t l = (year - 1900) / 4 - 17;
-    if (month <= 2 && (year - 1900) % 4 == 0) {
+    if ((month == 1 || month == 2) && (year - 1900) % 4 == 0) {
         --l;
     }
     return l;
 }
 
-// Month, day, hour, minute and second clamp of DATE_num_sec and
-// DATE_make_seq; the year is left to the callers' own rules.
+// Month, day, hour and minute clamp of DATE_num_sec and DATE_make_seq; the
+// year is left to the callers' own rules, the second to DATE_num_sec.
 void normalise_fields(DateRecord *d) {
     if (d->month < 1 || d->month > 12) {
         d->month = 1;
@@ -81,9 +81,6 @@ void normalise_fields(DateRecord *d) {
     }
     if (d->minute < 0 || d->minute > 59) {
         d->minute = 0;
-    }
-    if (d->second < 0 || d->second > 59) {
-        d->second = 0;
     }
 }
 
@@ -198,6 +195,9 @@ int DATE_num_sec(DateRecord *d) {
         }
     }
     normalise_fields(d);
+    if (d->second < 0 || d->second > 59) {
+        d->second = 0;
+    }
     const int64_t year = d->year;
     const int64_t secs = d->second + 60LL * d->minute + 3600LL * d->hour + 86400LL * (d->day - 1) +
                          86400LL * kNumDay[d->month - 1] + 31536000LL * (year - 1970) +
@@ -225,9 +225,10 @@ int DATE_num_sec_tm(const struct tm *t) {
 }
 
 int DATE_date_days(int year, int month, int day) {
-    // A month outside 1-12 counts as January, as in DATE_num_sec.
-    const int m = month >= 1 && month <= 12 ? month : 1;
-    const int64_t n = day + 365LL * (year - 1970) + leap_days(year, m) + kNumDay[m - 1];
+    // No normalisation here: a month outside 2-12 adds no month days, and
+    // only January and February lack the leap day of their year.
+    const int64_t before = month >= 2 && month <= 12 ? kNumDay[month - 1] : 0;
+    const int64_t n = day + 365LL * (static_cast<int64_t>(year) - 1970) + leap_days(year, month) + before;
     return static_cast<int32_t>(n);
 }
 

@@ -52,7 +52,9 @@ int DATE_num_sec(DateRecord *d);
  * tm_mday, tm_hour, tm_min, tm_sec) through DATE_num_sec; -1 for null. */
 int DATE_num_sec_tm(const struct tm *t);
 
-/* The day number of a date, 1970-01-01 being day 1. */
+/* The day number of a date, 1970-01-01 being day 1. A month outside 2-12
+ * adds no month days; the leap day of a year divisible by four is left out
+ * only for months 1 and 2. */
 int DATE_date_days(int year, int month, int day);
 
 /* The date of a day number (1970-01-01 is 1) in the Gregorian calendar;
@@ -121,10 +123,9 @@ int DATE_julian_monday(int year, int jday, int *month, int *day);
  * without a range test) into *jday. Returns 0 (-1 for a null output). */
 int DATE_monday_julian(int year, int month, int day, int *jday);
 
-/* Normalises the record in place (as DATE_num_sec but without the
- * two-digit year rules) and writes "YYYYMMDDhhmm" into `buf` of `size`
- * bytes (13 or more for the whole text). Returns 0, -1 for a null buffer
- * or record. */
+/* Normalises year, month, day, hour and minute in place (as DATE_num_sec
+ * but without the two-digit year rules; the second is left) and writes "YYYYMMDDhhmm" into `buf` of
+ * `size` bytes (13 or more for the whole text). Returns 0, -1 for a null buffer or record. */
 int DATE_make_seq(DateRecord *d, char *buf, size_t size);
 
 /* Reads year, month, day, hour and minute from a "YYYYMMDDhhmm" text; the

@@ -512,6 +512,8 @@ char *set_num(char *out, size_t size, const char *layout, float value) {
     int e = 2;
     if (std::fabs(v) < 0.00001) {
         v = 0.0;
+    } else if (!std::isfinite(v)) {
+        // No decimal exponent (and no integer for it): laid out as 0 is.
     } else {
         e = static_cast<int>(std::floor(std::log10(std::fabs(v))));
     }

@@ -191,6 +191,19 @@ TEST(CalcIterations, ExtremeParcelsEndWithinTheSearchRange) {
     EXPECT_GT(wet, 1000.0f);
 }
 
+// Where neither iteration converges, the result is the last of exactly as
+// many steps as allowed (hand iteration of the stated updates).
+TEST(CalcIterations, StopAfterTheirLastAllowedStep) {
+    // thetae of 1 K lies below every dry adiabat: each of the 12 halving
+    // steps moves down, 253.16 - 120 (1 - 2^-12) = 133.1893 (11 steps would
+    // give 133.2186, 13 steps 133.1746).
+    EXPECT_NEAR(temp_on_satad(1.0f, 1000.0f), 133.1893, 0.005);
+    // A 150 K dew point under 300 K air is still 0.1 K off its mixing-ratio
+    // line after 8 updates P = P 2^(0.02 d): 1000, 107.12, 72.85, 61.15,
+    // 56.02, 53.53, 52.25, 51.58, 51.227 (a 9th update would give 51.036).
+    EXPECT_NEAR(lcl_pres(300.0f, 150.0f, 1000.0f), 51.227, 0.02);
+}
+
 // Inputs that pass the guards but leave a formula undefined give the missing
 // value, not NaN or an infinity.
 TEST(CalcGuards, UndefinedFormulasGiveMissing) {

@@ -2,6 +2,8 @@
 // MESS_set_str, message and copy files, and paging.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -409,6 +411,33 @@ TEST_F(MessFile, PipeIntoCommand) {
         MESS_set_str("+fi=-"); // replacing the pipe closes it and waits for cat
     });
     EXPECT_EQ(slurp(path), "piped\n");
+}
+
+// A pipe whose command has closed its end: the write fails and is ignored
+// (no SIGPIPE); the terminal still gets the message.
+TEST_F(MessFile, PipeWithoutReaderIsIgnored) {
+    const std::string gone = dir.file("gone");
+    const std::string copy_gone = dir.file("copy_gone");
+    auto wait_for = [](const std::string &p) {
+        for (int i = 0; i < 1000 && !exists(p); ++i)
+            usleep(10000);
+        return exists(p);
+    };
+    bool closed = false;
+    int shown = -1;
+    const Streams s = captured([&] {
+        MESS_set_str(("+fi=|exec 0<&-; : > " + gone).c_str());
+        MESS_file(("|exec 0<&-; : > " + copy_gone).c_str(), "w");
+        closed = wait_for(gone) && wait_for(copy_gone);
+        shown = MESS_print(0xF, "after the reader ended\n");
+        MESS_print(0x30, "and again\n");
+        MESS_file_close();
+        MESS_set_str("+fi=-");
+    });
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(s.out, "after the reader ended\n");
+    EXPECT_EQ(s.err, "and again\n");
 }
 
 TEST_F(MessFile, CopyFileTakesShownMessagesOnly) {

@@ -471,6 +471,37 @@ TEST(Run, RedirectionsAndEnvironment) {
     EXPECT_EQ(QMX_run("cat", cat, environ, 0), 1);
 }
 
+// With the change-directory flag the child first moves into the directory
+// named by the program argument (here a directory called "sh" beside the
+// program of that name on the search path); a failure to move is ignored.
+TEST(Run, ChangeDirectoryToTheProgramArgument) {
+    struct Row {
+        const char *why;
+        bool make_dir;
+        const char *where; // where the child's working directory was
+    };
+    const Row rows[] = {
+        {"directory exists: the child runs inside it", true, "sh/here"},
+        {"no such directory: the child stays", false, "here"},
+    };
+    QMX_set_infile("");
+    QMX_set_outfile("");
+    char old_cwd[4096];
+    ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.why);
+        TempDir dir;
+        if (r.make_dir) dir.write("sh/keep", "");
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        char *sh[] = {const_cast<char *>("sh"), const_cast<char *>("-c"),
+                      const_cast<char *>(": > here"), nullptr};
+        const int status = QMX_run("sh", sh, environ, QMX_RUN_CHDIR);
+        ASSERT_EQ(chdir(old_cwd), 0);
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(std::ifstream(dir.file(r.where)).good());
+    }
+}
+
 TEST(Run, BackgroundRegistersAndDetaches) {
     TempDir dir;
     const std::string out = dir.file("bg.txt");

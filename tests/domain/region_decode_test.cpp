@@ -206,6 +206,8 @@ TEST_F(Decode, ProjectionOptions) {
         {"parts beyond the fourth parameter ignored", "ps:1:2:3:4:5:6:7:8,40,-100",
          Rec(base).proj(1).plat(1).plon(2).params(3, 4, 5, 6).r},
         {"parts without a number read 0", "ps:n:s,40,-100", Rec(base).proj(1).plat(0).plon(0).r},
+        {"a part of blanks is not empty: it reads 0", "lc:40:-100: :60,40,-100",
+         Rec(base).proj(4).plat(40).plon(-100).params(0, 60).r},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);

@@ -36,6 +36,23 @@ qmx_e2e(NAME console_message_file_only
   ARGS "-me" "fi=|cat" ${_pd} earth2proj 40,-100
   OUT_REGEX "^${_banner}x,y = ${_xy}\n$")
 
+# A message file that is a real path (here the command's own standard error,
+# opened by name): with "@fi" every message written to it is preceded by the
+# universal time "YY Mon DD  hh:mm:ssZ" and " -- ", the terminal copy is not.
+set(_d "[0-9][0-9]")
+set(_stamp "${_d} [A-Za-z][A-Za-z][A-Za-z] ${_d}  ${_d}:${_d}:${_d}Z -- ")
+qmx_e2e(NAME console_time_stamped_message_file
+  ARGS -me mess,@fi=/dev/stderr ${_pd} earth2proj 40,-100
+  OUT_REGEX "^${_banner}x,y = ${_xy}\n$"
+  ERR_REGEX "^${_stamp}${_banner}${_stamp}x,y = ${_stamp}${_xy}\n$")
+
+# "dfi": the named file is opened for appending around each message, so every
+# message reaches it, in order.
+qmx_e2e(NAME console_message_file_opened_around_each_message
+  ARGS -me mess,dfi=/dev/stderr ${_pd} earth2proj 40,-100
+  OUT_REGEX "^${_banner}x,y = ${_xy}\n$"
+  ERR_REGEX "^${_banner}x,y = ${_xy}\n$")
+
 qmx_e2e(NAME console_prompts_for_missing_values
   ARGS ${_pd}
   STDIN "earth2proj\n40,-100\n"

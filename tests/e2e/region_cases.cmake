@@ -12,7 +12,7 @@ function(_rg_centre out gx gy)
       PARENT_SCOPE)
 endfunction()
 _rg_centre(_rg_12_8 12 8)
-_rg_centre(_rg_16_12 16 12)
+_rg_centre(_rg_16_14 16 14)
 _rg_centre(_rg_15_10 15 10)
 _rg_centre(_rg_5_4 5 4)
 
@@ -26,10 +26,10 @@ qmx_e2e(NAME region.ne_shipped
   ARGS -fp @DATA@ -pd ne earth2grid 42,-76
   OUT_REGEX "${_rg_12_8}")
 
-# A name only the shipped database knows: Europe, 33 x 25 centred at 54N 12E.
+# A name only the shipped database knows: Europe, 33 x 29 centred at 53N 15E.
 qmx_e2e(NAME region.eu_shipped
-  ARGS -fp @DATA@ -pd eu earth2grid 54,12
-  OUT_REGEX "${_rg_16_12}")
+  ARGS -fp @DATA@ -pd eu earth2grid 53,15
+  OUT_REGEX "${_rg_16_14}")
 
 # The region file answers before the built-in table.
 qmx_e2e(NAME region.file_before_builtin

@@ -124,6 +124,16 @@ TEST(MapDiagram, SkewT) {
     const double across = (x2 - x1) * 100.0 / 80.0;
     const double up = (y2 - y1) * 100.0 / (std::log(1050.0) - std::log(100.0));
     EXPECT_NEAR(across, up, 1e-3);
+    // The factor was derived from the view at the first transform: a new
+    // view changes nothing until the projection is marked again. A view
+    // half as wide doubles the factor: 0 + (ln 1050 - ln 500) 68.045285.
+    const float narrow[4] = {0, 50, 0, 100};
+    MAP_set_view(narrow);
+    ASSERT_EQ(MAP_tran(0, 500, &x1, &y1), 1);
+    EXPECT_NEAR(x1, 25.242669, 1e-3);
+    MAP_proj(40);
+    ASSERT_EQ(MAP_tran(0, 500, &x1, &y1), 1);
+    EXPECT_NEAR(x1, 50.485338, 1e-3);
 }
 
 TEST(MapDiagram, SkewTWithoutViewGivesMissing) {

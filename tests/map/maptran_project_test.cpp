@@ -209,7 +209,8 @@ TEST(MapProjection, LambertConformalSecant) {
         {"-95 treated as -89", -95, -100, 1, 0.0, -3398.3066335, -89},
         {"opposite meridian", 40, 80, 1, 51.5745686, 41.4700301},
         {"lon 190 is -170", 50, 190, 1, -42.5153570, -35.5613705},
-        {"north pole at the apex", 90, 0, 1, 0.0, 0.0, 90, kAnyLon},
+        // The apex itself comes back as the pole at lon0 (theta = 0).
+        {"north pole at the apex", 90, 0, 1, 0.0, 0.0, 90, -100},
         {"Europe", 50, 10, 1, 54.3549957, -10.8490134},
         {"offset 220 wraps to 140 west", 40, 120, 1, -65.1375925, 11.6958781},
     };
@@ -250,7 +251,7 @@ TEST(MapProjection, LambertConformalSouthernParallels) {
         {"Perth", -32, 116, 1, -26.6557681, 102.5186867},
         {"20S 160E", -20, 160, 1, 15.6287145, 118.0964742},
         {"95N treated as 89N", 95, 145, 1, 0.0, 1544.0685829, 89},
-        {"south pole at the apex", -90, 0, 1, 0.0, 0.0, -90, kAnyLon},
+        {"south pole at the apex", -90, 0, 1, 0.0, 0.0, -90, 145},
     };
     check_rows(d, rows);
 }
@@ -442,6 +443,27 @@ TEST(MapProjection, LambertAzimuthalCentreAndDisc) {
     EXPECT_EQ(lon, kMiss);
 }
 
+TEST(MapProjection, LambertAzimuthalReadsTheCentreAtEachPoint) {
+    // Nothing is derived for this projection: a centre changed through the
+    // module's own record is used at once, in both directions.
+    install(make_domain(8, 40, -100));
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_EQ(MAP_tran(50, 10, &x, &y), 1);
+    DomainRecord *own = MAP_get_domain(nullptr);
+    own->plat = 90;
+    own->plon = 0;
+    // Snyder 24-2..24-4 (north polar): 45N 90E at (48.7632068, 0).
+    ASSERT_EQ(MAP_tran(45, 90, &x, &y), 1);
+    EXPECT_NEAR(x, 48.7632068, plane_tol(48.7632068));
+    EXPECT_NEAR(y, 0.0, plane_tol(0.0));
+    float lat = 0.0f;
+    float lon = 0.0f;
+    ASSERT_EQ(MAP_untran(48.7632068f, 0.0f, &lat, &lon), 1);
+    EXPECT_NEAR(lat, 45.0, kDegTol);
+    EXPECT_NEAR(lon, 90.0, kDegTol);
+}
+
 TEST(MapProjection, LambertAzimuthalPolarCentres) {
     const std::vector<MapRow> north = {
         {"Snyder 24-2..24-4 (north polar) 45N 90E", 45, 90, 1, 48.7632068, 0.0},
@@ -479,10 +501,15 @@ TEST(MapProjection, SatelliteSphere) {
 }
 
 TEST(MapProjection, SatelliteSphereRoundTripOffAxis) {
-    // Off the equator and the central meridian the inverse is the exact
-    // inverse of the forward transform.
+    // The inverse intersects the line of sight of the forward transform
+    // with the same sphere, so every visible point comes back (a line of
+    // sight along (-sat_rad, x, y) meeting a sphere of the equatorial radius
+    // would return 40N 40E as about 39.80N 39.82E, 50S 60W as 49.54S
+    // 58.81W, and 0N 30E as 0N 29.99E).
     const std::vector<MapRow> rows = {
         {"40N 40E over Greenwich", 40, 40, 1, 34.4248912, 44.7894487},
+        {"50S 60W", -50, -60, 1, -37.2771691, -51.0984621},
+        {"equator 30E", 0, 30, 1, 36.6528881, 0.0},
     };
     check_rows(satellite(0), rows);
     float lat = 0.0f;
@@ -502,6 +529,19 @@ TEST(MapProjection, SatelliteEllipsoid) {
         {"40N 40W", 40, -40, 1, 31.0113964, 44.9422423},
         {"50S 100W", -50, -100, 1, -19.0420780, -53.2835184},
         {"central meridian 60N", 60, -75, 1, 0.0, 59.5180746},
+    };
+    check_rows(d, rows, kSatDegTol);
+}
+
+TEST(MapProjection, SatelliteEllipsoidOrbitRadiusParameter) {
+    // param1 421.64: the forward transform scales by it, and the inverse
+    // needs 421.64^2 - 4068.063 (the squared equatorial radius) to meet the
+    // ellipsoid where the forward transform left it.
+    DomainRecord d = satellite(-75);
+    d.ellipsoid = 1;
+    d.param1 = 421.64f;
+    const std::vector<MapRow> rows = {
+        {"40N 40W", 40, -40, 1, 31.0111635, 44.9419256},
     };
     check_rows(d, rows, kSatDegTol);
 }

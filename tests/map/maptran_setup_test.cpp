@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "map/maptran.h"
@@ -146,6 +147,7 @@ TEST(MapSetup, DiagramLimitsAreSorted) {
         {"x-y: nx by ny frame from the corner", make_domain(20, 0, 0, 100, 50, 10, 5), 0, 100, 0,
          50},
         {"x-p: y from -clon", make_domain(25, 0, 1000, 100, 50, 10, 5), 0, 100, -1000, -950},
+        {"x-p: corner at the origin", make_domain(25, 0, 0, 100, 50, 10, 5), 0, 100, 0, 50},
         {"pixel: rows downwards", make_domain(99, 0, 0, 25, 17, 640, 480), 0, 640, -480, 0},
         {"skew-T set-up: temperature by -ln p", make_domain(40, -40, 1050, 25, 17, 80, -950), -40,
          40, -6.9565454f, -4.6051702f},
@@ -517,14 +519,29 @@ TEST(MapPlotGrid, GridSizedForAnotherDomainIsNeverOverrun) {
 }
 
 TEST(MapPlotGrid, DegenerateDomainDisablesTheTest) {
-    DomainRecord d = pole_domain();
-    d.nx = -9999;
-    d.ny = -9999;
-    install(d);
-    MAP_set_plot_limit(1);
-    MAP_plot_grid_init();
-    EXPECT_EQ(MAP_plot_grid(0, 0), 1);
-    EXPECT_EQ(MAP_plot_grid(0, 0), 1);
+    // No grid can be allocated for these: every point is accepted (and no
+    // size is computed in a way that overflows).
+    struct Row {
+        const char *why;
+        int nx, ny, limit;
+    };
+    const Row rows[] = {
+        {"missing size", -9999, -9999, 1},
+        {"most negative size", INT32_MIN, INT32_MIN, 1},
+        {"too many cells", INT32_MAX, INT32_MAX, 46340},
+        {"too many subdivisions", 25, 17, 46340},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.why);
+        DomainRecord d = pole_domain();
+        d.nx = r.nx;
+        d.ny = r.ny;
+        install(d);
+        MAP_set_plot_limit(r.limit);
+        MAP_plot_grid_init();
+        EXPECT_EQ(MAP_plot_grid(0, 0), 1);
+        EXPECT_EQ(MAP_plot_grid(0, 0), 1);
+    }
 }
 
 } // namespace

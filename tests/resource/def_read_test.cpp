@@ -241,16 +241,19 @@ TEST(DefGet, TagsFromTheCallerServeTheConditionals) {
     tag[0] = 'X';
     EXPECT_EQ(dump_text("IF fine\nl 1\nEND\nIF Xine\nl 2\nEND\n"), "l=1\n");
     EXPECT_EQ(DEF_tag(nullptr), -1);
-    EXPECT_EQ(DEF_tag(""), -1);
+    // A search-path item that is a lone "+" defines the empty tag, which
+    // no IF can name (an IF without a name is ignored).
+    EXPECT_EQ(DEF_tag(""), 0);
 }
 
 TEST(DefGet, TenTagsAtMost) {
     for (int i = 0; i < DEF_MAX_TAGS; ++i)
         EXPECT_EQ(DEF_tag(("t" + std::to_string(i)).c_str()), 0) << i;
     EXPECT_EQ(DEF_tag("t10"), -1);
+    // A DEF beyond the tenth tag is ignored without a word.
     Capture err(2);
     EXPECT_EQ(dump_text("DEF t11\nIF t11\nl 11\nEND\nIF t9\nl 9\nEND\n"), "l=9\n");
-    EXPECT_EQ(err.text(), "DEF_get: line 1: more than 10 tags, t11 ignored\n");
+    EXPECT_EQ(err.text(), "");
     // After an UNDEF there is room again.
     err.restore();
     EXPECT_EQ(dump_text("UNDEF t0\nDEF t11\nIF t11\nl 11\nEND\n"), "l=11\n");

@@ -4,6 +4,7 @@
 // 6 + 6 + 5 = 17.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,20 @@ TEST(FlagPlot, SettingASwitchRecomputesTheSums) {
             got.push_back(FLAG_getplot(i));
         EXPECT_EQ(got, r.expect);
     }
+}
+
+// Switches set to the ends of the int range: the sums are held to the range
+// instead of overflowing, and keep the sign of the exact sum.
+TEST(FlagPlot, SumsOfExtremeSwitchesStayInRange) {
+    EXPECT_EQ(FLAG_setplot(1, INT_MAX), 0);
+    EXPECT_EQ(FLAG_getplot(0), INT_MAX); // INT_MAX + 5, held
+    EXPECT_EQ(FLAG_getplot(12), INT_MAX);
+    EXPECT_EQ(FLAG_setplot(2, INT_MIN), 0);
+    EXPECT_EQ(FLAG_getplot(0), 3);   // INT_MAX + INT_MIN + 4 = -1 + 4
+    EXPECT_EQ(FLAG_getplot(12), 11); // 3 + (-1 + 4) + 5 others (7 to 11)
+    EXPECT_EQ(FLAG_setplot(12, INT_MIN), 0);
+    EXPECT_EQ(FLAG_getplot(0), INT_MIN);
+    EXPECT_EQ(FLAG_getplot(12), INT_MIN);
 }
 
 TEST(FlagPlot, ResetDoesNotRecomputeTheSums) {

@@ -41,8 +41,7 @@ TEST(ResRobust, OversizedKeyIsIgnoredWithItsValue) {
     EXPECT_STREQ(RES_get(std::string(49, 'k').c_str()), "v3"); // the longest key kept
     EXPECT_EQ(RES_get("value"), nullptr); // the value words went with their keys
     EXPECT_STREQ(RES_get("plot_domain"), "us");
-    EXPECT_NE(err.text().find("RES_decode: option key longer than 49 characters ignored\n"),
-              std::string::npos);
+    EXPECT_EQ(err.text(), ""); // dropped silently, like every word that fits nothing
 }
 
 TEST(ResRobust, LongValuesAreKeptWhole) {

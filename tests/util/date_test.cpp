@@ -155,10 +155,13 @@ TEST(DateDayNumbers, DateToDayNumberAndBack) {
     }
 }
 
-TEST(DateDayNumbers, MonthOutOfRangeCountsAsJanuary) {
-    // As in DATE_num_sec: in a leap year too, no leap day before March.
-    EXPECT_EQ(DATE_date_days(1972, 13, 10), DATE_date_days(1972, 1, 10));
-    EXPECT_EQ(DATE_date_days(1972, 0, 10), 740);
+TEST(DateDayNumbers, MonthOutOfRangeAddsNoMonthDays) {
+    // By hand: day + 365*(year-1970) + L, no month days; L = (72/4 - 17) = 1
+    // in 1972, and it loses its leap day only in January and February.
+    EXPECT_EQ(DATE_date_days(1972, 0, 10), 10 + 730 + 1);
+    EXPECT_EQ(DATE_date_days(1972, 13, 10), 10 + 730 + 1);
+    EXPECT_EQ(DATE_date_days(1972, 1, 10), 10 + 730 + 0);
+    EXPECT_EQ(DATE_date_days(1971, 13, 10), 10 + 365 + 0);
 }
 
 TEST(DateDayNumbers, DayNumberToDateFollowsTheGregorianCalendar) {
@@ -267,10 +270,11 @@ TEST(DateSeq, MakeAndDecode) {
     EXPECT_STREQ(buf, "202403050709");
 
     // Normalised without the two-digit year rules.
-    d = make(-5, 0, 40, 25, 61);
+    d = make(-5, 0, 40, 25, 61, 75);
     EXPECT_EQ(DATE_make_seq(&d, buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "198001010000");
     EXPECT_EQ(d.year, 1980);
+    EXPECT_EQ(d.second, 75) << "the second is not normalised";
     d = make(99, 12, 31, 23, 59);
     DATE_make_seq(&d, buf, sizeof buf);
     EXPECT_STREQ(buf, "009912312359");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,8 @@ TEST(SetNum, DecimalsFromTheMagnitude) {
         {"width raised to the decimals", "2.8.0", 0.5f, "0.50000000"},
         {"missing layout numbers count as 0: w=1, d=0", "", 5.0f, "5"},
         {"two numbers only: m=0", "5.2", 123.0f, "  123"},
+        {"infinity laid out as 0 is: e=2, d=1", "6.3.1", std::numeric_limits<float>::infinity(),
+         "   inf"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
