@@ -228,7 +228,8 @@ int DATE_date_days(int year, int month, int day) {
     // No normalisation here: a month outside 2-12 adds no month days, and
     // only January and February lack the leap day of their year.
     const int64_t before = month >= 2 && month <= 12 ? kNumDay[month - 1] : 0;
-    const int64_t n = day + 365LL * (static_cast<int64_t>(year) - 1970) + leap_days(year, month) + before;
+    const int64_t n =
+        day + 365LL * (static_cast<int64_t>(year) - 1970) + leap_days(year, month) + before;
     return static_cast<int32_t>(n);
 }
 

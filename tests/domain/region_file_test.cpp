@@ -373,6 +373,8 @@ TEST_F(Prompt, ListCountsAsAnAttempt) {
     EXPECT_EQ(run("list\n1\n"), 2);
     EXPECT_THAT(out, HasSubstr(" Abbr    Description\na1       First"));
     expect_record(dom, Rec().proj(1).centre(30, 20).grid(21, 11).spacing(1, 1).r);
+    // Five listings use up the five attempts: the choice after them is not read.
+    EXPECT_EQ(run("list\nlist\nlist\nlist\nlist\n1\n"), -1);
 }
 
 TEST_F(Prompt, FiveInvalidAnswers) {
