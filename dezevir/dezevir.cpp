@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,10 +65,22 @@ bool is_corners(const std::string &name) {
     return same_name(name, kCorners2Proj) || same_name(name, kCorners2Earth);
 }
 
-// Reads "a,b". Inputs the text does not supply stay missing; the results of
-// a conversion of a missing input are missing, with a warning.
+// Reads "a,b" as the scan format "%f,%f" would (blanks before each number,
+// the comma right after the first), but through strtof, whose result is
+// defined for numbers beyond the float range (they become +-HUGE_VALF).
+// Both numbers must be there: a conversion of an input the text does not
+// supply prints missing results with a warning.
 bool scan_coordinates(const std::string &text, float &a, float &b) {
-    return std::sscanf(text.c_str(), "%f,%f", &a, &b) == 2;
+    const char *p = text.c_str();
+    char *end = nullptr;
+    const float first = std::strtof(p, &end);
+    if (end == p || *end != ',') return false;
+    p = end + 1;
+    const float second = std::strtof(p, &end);
+    if (end == p) return false;
+    a = first;
+    b = second;
+    return true;
 }
 
 void run_chain(Chain chain, float a, float b, float &r1, float &r2) {

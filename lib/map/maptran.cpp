@@ -899,6 +899,9 @@ int MAP_tran(float lat_in, float lon_in, float *x, float *y) {
         return 1;
     }
     if (proj < 1 || proj > 9) return tran_diagram(proj, a, lon_in, x, y);
+    // A point of the earth has finite coordinates; NaN or an infinity would
+    // only carry NaN into both outputs.
+    if (!std::isfinite(a) || !std::isfinite(static_cast<double>(lon_in))) return not_shown(x, y);
     const double lon = normalise_lon(lon_in);
     const double dlon = lon - st.domain.plon;
     switch (proj) {
@@ -926,7 +929,10 @@ int MAP_tran(float lat_in, float lon_in, float *x, float *y) {
 int MAP_untran(float x_in, float y_in, float *lat, float *lon) {
     const double x = x_in;
     const double y = y_in;
-    switch (st.domain.proj) {
+    const int proj = st.domain.proj;
+    if (proj >= 1 && proj <= 9 && (!std::isfinite(x) || !std::isfinite(y)))
+        return not_shown(lat, lon);
+    switch (proj) {
     case 1:
         return untran_polar(x, y, lat, lon);
     case 2:

@@ -215,8 +215,11 @@ int DATE_num_sec_tm(const struct tm *t) {
     DATE_init(&d);
     // The four-digit year: a bare tm_year of 0-49 (1900-1949) would
     // otherwise be read as 2000-2049 by the two-digit rules.
-    d.year = t->tm_year + 1900;
-    d.month = t->tm_mon + 1;
+    // Fields at the end of the int range are held there, not wrapped (a
+    // month outside 0-11 is normalised to January in any case).
+    const int64_t year = static_cast<int64_t>(t->tm_year) + 1900;
+    d.year = year > INT32_MAX ? INT32_MAX : static_cast<int32_t>(year);
+    d.month = t->tm_mon >= 0 && t->tm_mon < 12 ? t->tm_mon + 1 : 0;
     d.day = t->tm_mday;
     d.hour = t->tm_hour;
     d.minute = t->tm_min;
@@ -424,7 +427,9 @@ int DATE_monday_julian(int year, int month, int day, int *jday) {
     if (m > 12) {
         m = 12;
     }
-    *jday = month_table(year)[m - 1] + day;
+    // A day near the end of the int range is held there instead of wrapping.
+    const int64_t j = static_cast<int64_t>(month_table(year)[m - 1]) + day;
+    *jday = j > INT32_MAX ? INT32_MAX : static_cast<int>(j);
     return 0;
 }
 

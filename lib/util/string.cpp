@@ -524,6 +524,10 @@ char *set_num(char *out, size_t size, const char *layout, float value) {
     if (layout != nullptr) {
         std::sscanf(layout, "%d.%d.%d", &w, &s, &m);
     }
+    // Digit counts far beyond any field are held at +-1000 (the results
+    // below are bounded anyway), so that the sums cannot overflow.
+    s = s < -1000 ? -1000 : (s > 1000 ? 1000 : s);
+    m = m < -1000 ? -1000 : (m > 1000 ? 1000 : m);
     if (w <= 0) {
         w = s + 1;
     }

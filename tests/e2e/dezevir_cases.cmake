@@ -73,3 +73,18 @@ qmx_e2e(NAME dezevir.grid2earth_of_the_centre
 qmx_e2e(NAME dezevir.proj2grid_and_grid2proj
   ARGS -pd ${PS} proj2grid -14.400001,-45.838654
   OUT_REGEX "^(0\\.0000[0-9][0-9]|-0\\.0000[0-9][0-9]),(0\\.0000[0-9][0-9]|-0\\.0000[0-9][0-9])\n$")
+
+# A number beyond the single-precision range reads as an infinity, which no
+# map point has: the result is missing, never "nan".
+qmx_e2e(NAME dezevir.coordinates_beyond_float_range_give_missing_values
+  ARGS -pd ${PS} earth2proj 1e60,3
+  OUT "-9999.000000,-9999.000000\n")
+
+qmx_e2e(NAME dezevir.nan_coordinates_give_missing_values
+  ARGS -pd ${PS} proj2earth nan,1
+  OUT "-9999.000000,-9999.000000\n")
+
+qmx_e2e(NAME dezevir.coordinates_need_the_comma_right_after_the_first_number
+  ARGS -pd ${PS} earth2proj "40 ,-100"
+  OUT "-9999.000000,-9999.000000\n"
+  ERR "dezevir: Invalid coordinates: 40 ,-100\n")

@@ -620,8 +620,40 @@ TEST(MapProjection, HugeAndNonFiniteLongitudesEndQuickly) {
     EXPECT_EQ(MAP_tran(10, 1e30f, &x, &y), 1);
     EXPECT_GE(x, -180.0f);
     EXPECT_LE(x, 180.0f);
-    EXPECT_EQ(MAP_tran(10, std::numeric_limits<float>::infinity(), &x, &y), 1);
-    EXPECT_TRUE(std::isnan(x));
+}
+
+// Earth points have finite coordinates: NaN or an infinity on either side of
+// any map projection is a point that cannot be shown (status 0, both outputs
+// missing), never NaN passed on to a caller.
+TEST(MapProjection, NonFiniteInputsAreNotShown) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char *why;
+        float a;
+        float b;
+    } inputs[] = {
+        {"infinite longitude", 10.0f, inf},
+        {"infinite latitude or x", -inf, 10.0f},
+        {"NaN first", nan, 10.0f},
+        {"NaN second", 10.0f, nan},
+    };
+    for (int proj = 1; proj <= 9; ++proj) {
+        install(make_domain(proj, 40, -100));
+        for (const auto &in : inputs) {
+            SCOPED_TRACE(::testing::Message() << "code " << proj << ": " << in.why);
+            float x = 1.0f;
+            float y = 1.0f;
+            EXPECT_EQ(MAP_tran(in.a, in.b, &x, &y), 0);
+            EXPECT_EQ(x, kMiss);
+            EXPECT_EQ(y, kMiss);
+            float lat = 1.0f;
+            float lon = 1.0f;
+            EXPECT_EQ(MAP_untran(in.a, in.b, &lat, &lon), 0);
+            EXPECT_EQ(lat, kMiss);
+            EXPECT_EQ(lon, kMiss);
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // implementation), never from this module.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <regex>
@@ -112,6 +113,16 @@ TEST(DateNumSec, BrokenDownTime) {
     t.tm_mon = 0;
     EXPECT_EQ(DATE_num_sec_tm(&t), -662688000);
     EXPECT_EQ(DATE_num_sec_tm(nullptr), -1);
+    // Fields at the ends of the int range: a month beyond 0-11 is January
+    // (2000-01-01); a year is held at the int limit and its seconds wrap to
+    // 32 bits (by hand: 31536000 * (2147483647 - 1970) + 86400 * 536870419
+    // leap days, modulo 2^32).
+    t.tm_year = 100;
+    t.tm_mon = INT_MAX;
+    EXPECT_EQ(DATE_num_sec_tm(&t), 946684800);
+    t.tm_year = INT_MAX;
+    t.tm_mon = 0;
+    EXPECT_EQ(DATE_num_sec_tm(&t), -2070509056);
 }
 
 TEST(DateIsLeap, GregorianRules) {
@@ -162,6 +173,12 @@ TEST(DateDayNumbers, MonthOutOfRangeAddsNoMonthDays) {
     EXPECT_EQ(DATE_date_days(1972, 13, 10), 10 + 730 + 1);
     EXPECT_EQ(DATE_date_days(1972, 1, 10), 10 + 730 + 0);
     EXPECT_EQ(DATE_date_days(1971, 13, 10), 10 + 365 + 0);
+}
+
+TEST(DateDayNumbers, YearAtTheIntLimitWraps) {
+    // By hand: 1 + 365 * (-2147483648 - 1970) + ((-2147483648 - 1900) / 4 -
+    // 17) leap days + 59 days before March = -784369121914, modulo 2^32.
+    EXPECT_EQ(DATE_date_days(INT_MIN, 3, 1), 1609893254);
 }
 
 TEST(DateDayNumbers, DayNumberToDateFollowsTheGregorianCalendar) {
@@ -242,6 +259,7 @@ TEST(DateJulian, MonthAndDayToDayOfYear) {
         {"month 13 clamps to December", 2024, 13, 1, 336},
         {"month 0 clamps to January", 2024, 0, 5, 5},
         {"the day is not range-tested", 2023, 1, 40, 40},
+        {"a day at the int limit is held there", 2023, 3, INT_MAX, INT_MAX},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);

@@ -304,6 +304,10 @@ TEST(SetNum, DecimalsFromTheMagnitude) {
         {"two numbers only: m=0", "5.2", 123.0f, "  123"},
         {"infinity laid out as 0 is: e=2, d=1", "6.3.1", std::numeric_limits<float>::infinity(),
          "   inf"},
+        {"digit counts at the int limit held: w=6, d=max(-1001,0)", "6.-2147483648.0", 5.0f,
+         "     5"},
+        {"digit counts at the int limit held: d=30, cut at 31", "0.2147483647.2147483647", 5.0f,
+         "5.00000000000000000000000000000"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
