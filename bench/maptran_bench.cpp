@@ -6,11 +6,36 @@
 // counter reports single conversions per second.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "console/mess.h"
 #include "domain/region.h"
 #include "map/maptran.h"
+
+namespace {
+// Every operator new of the process is counted, so that a sweep can report
+// how many allocations one conversion makes (the per-point paths must make
+// none).
+std::atomic<long long> g_allocs{0};
+} // namespace
+
+// The replacement pair allocates with malloc and frees with free; GCC cannot
+// see that the replaced operator new is the allocator behind these pointers.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void *operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void *p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept {
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -88,6 +113,7 @@ std::vector<Point> projection_points() {
 
 template <int (*Fn)(float, float, float *, float *)>
 void sweep(benchmark::State &state, const std::vector<Point> &pts) {
+    const long long allocs_before = g_allocs.load();
     for (auto _ : state) {
         for (const Point &p : pts) {
             float u = 0.0f;
@@ -97,7 +123,11 @@ void sweep(benchmark::State &state, const std::vector<Point> &pts) {
             benchmark::DoNotOptimize(v);
         }
     }
+    const long long allocs = g_allocs.load() - allocs_before;
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pts.size()));
+    state.counters["allocs_per_item"] = benchmark::Counter(
+        static_cast<double>(allocs) /
+        static_cast<double>(state.iterations() * static_cast<int64_t>(pts.size())));
 }
 
 void BM_MAP_tran(benchmark::State &state) {
