@@ -59,7 +59,9 @@ constexpr std::array<Conversion, 6> kConversions{{
 constexpr const char *kCorners2Proj = "corners2proj";
 constexpr const char *kCorners2Earth = "corners2earth";
 
-bool same_name(const std::string &a, const char *b) { return strcasecmp(a.c_str(), b) == 0; }
+bool same_name(const std::string &a, const char *b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
 
 bool is_corners(const std::string &name) {
     return same_name(name, kCorners2Proj) || same_name(name, kCorners2Earth);
@@ -118,8 +120,10 @@ void print_corners(const DomainRecord &dom, bool to_earth) {
         float gx;
         float gy;
     };
-    const Corner corners[] = {
-        {"UL: ", 0.0f, 0.0f}, {"UR: ", right, 0.0f}, {"LL: ", 0.0f, bottom}, {"LR: ", right, bottom}};
+    const Corner corners[] = {{"UL: ", 0.0f, 0.0f},
+                              {"UR: ", right, 0.0f},
+                              {"LL: ", 0.0f, bottom},
+                              {"LR: ", right, bottom}};
     for (const Corner &c : corners) {
         float x = qmx::kMissingF;
         float y = qmx::kMissingF;
@@ -155,7 +159,8 @@ std::vector<std::string> positional_values() {
     char **list = nullptr;
     RES_getvals("value", &count, &list);
     std::vector<std::string> values;
-    for (int i = 0; i < count && list; ++i) values.emplace_back(list[i] ? list[i] : "");
+    for (int i = 0; i < count && list; ++i)
+        values.emplace_back(list[i] ? list[i] : "");
     free_parsed_array(count, list);
     return values;
 }
@@ -166,7 +171,7 @@ std::string prompt_word(const char *prompt, int size) {
     return std::string(buf.data());
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
     RES_init(argc, argv, kResKey, kResPos);

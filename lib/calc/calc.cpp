@@ -78,6 +78,39 @@ double siple_factor(double v) {
     return 10.0 * std::sqrt(vv) + 10.45 - vv;
 }
 
+// The domain shared by the functions of a parcel given as temperature, a
+// humidity (dew point, vapour pressure or mixing ratio) and pressure: all
+// finite, the temperature positive, neither humidity nor pressure negative.
+bool parcel_invalid(double t, double x, double p) {
+    return any_bad(t, x, p) || t <= 0.0 || x < 0.0 || p < 0.0;
+}
+
+// The domain shared by the comfort indices of a temperature and a second
+// quantity (wind speed or dew point): both finite and not negative.
+bool pair_invalid(double t, double y) {
+    return any_bad(t, y) || t < 0.0 || y < 0.0;
+}
+
+// Vapour (g/kg) per mass of dry air (mixing ratio) or, with `specific`, of
+// moist air (specific humidity), from a vapour pressure in hPa or, above
+// 100, a temperature in kelvin whose saturation vapour pressure is meant.
+float vapour_ratio(float x_in, float p_in, bool specific) {
+    const double x = x_in;
+    const double p = p_in;
+    if (any_bad(x, p)) return qmx::kMissingF;
+    if (is_missing(x) || is_missing(p)) return qmx::kMissingF;
+    if (x <= 0.0 || p <= 0.0) return 0.0f;
+    const double e = x <= kTempThreshold ? x : static_cast<double>(vapor_pr(x_in));
+    return result(kEpsG * e / (specific ? p : p - e));
+}
+
+// The wet-bulb temperature of a parcel brought moist-adiabatically to p_end.
+float wet_bulb_at(float t_in, float td_in, float p_in, float p_end) {
+    if (parcel_invalid(t_in, td_in, p_in)) return qmx::kMissingF;
+    if (td_in == 0.0f) return 0.0f;
+    return temp_on_satad(eq_pot_temp(t_in, td_in, p_in), p_end);
+}
+
 } // namespace
 
 extern "C" {
@@ -122,23 +155,11 @@ float rel_hum(float t_in, float td_in) {
 }
 
 float mix_ratio(float x_in, float p_in) {
-    const double x = x_in;
-    const double p = p_in;
-    if (any_bad(x, p)) return qmx::kMissingF;
-    if (is_missing(x) || is_missing(p)) return qmx::kMissingF;
-    if (x <= 0.0 || p <= 0.0) return 0.0f;
-    const double e = x <= kTempThreshold ? x : static_cast<double>(vapor_pr(x_in));
-    return result(kEpsG * e / (p - e));
+    return vapour_ratio(x_in, p_in, false);
 }
 
 float spec_hum(float x_in, float p_in) {
-    const double x = x_in;
-    const double p = p_in;
-    if (any_bad(x, p)) return qmx::kMissingF;
-    if (is_missing(x) || is_missing(p)) return qmx::kMissingF;
-    if (x <= 0.0 || p <= 0.0) return 0.0f;
-    const double e = x <= kTempThreshold ? x : static_cast<double>(vapor_pr(x_in));
-    return result(kEpsG * e / p);
+    return vapour_ratio(x_in, p_in, true);
 }
 
 float temp_on_mixrat(float w_in, float p_in) {
@@ -169,10 +190,7 @@ float temp_on_dryad(float theta_in, float p_in) {
 float virt_temp(float t_in, float x_in, float p_in) {
     const double t = t_in;
     const double x = x_in;
-    const double p = p_in;
-    if (any_bad(t, x, p)) return qmx::kMissingF;
-    if (t <= 0.0) return qmx::kMissingF;
-    if (x < 0.0 || p < 0.0) return qmx::kMissingF;
+    if (parcel_invalid(t_in, x_in, p_in)) return qmx::kMissingF;
     if (x == 0.0) return t_in;
     const double w = x <= kTempThreshold ? x : static_cast<double>(mix_ratio(x_in, p_in));
     if (is_missing(w)) return qmx::kMissingF;
@@ -180,13 +198,9 @@ float virt_temp(float t_in, float x_in, float p_in) {
 }
 
 float virt_pot_temp(float t_in, float x_in, float p_in) {
-    const double t = t_in;
-    const double x = x_in;
     const double p = p_in;
-    if (any_bad(t, x, p)) return qmx::kMissingF;
-    if (t <= 0.0) return qmx::kMissingF;
-    if (x < 0.0 || p < 0.0) return qmx::kMissingF;
-    if (x == 0.0) return pot_temp(t_in, p_in);
+    if (parcel_invalid(t_in, x_in, p_in)) return qmx::kMissingF;
+    if (x_in == 0.0f) return pot_temp(t_in, p_in);
     const double tv = virt_temp(t_in, x_in, p_in);
     if (is_missing(tv)) return qmx::kMissingF;
     return result(tv * std::pow(kRefPres / p, kKappa));
@@ -249,13 +263,8 @@ float lcl_temp(float t_in, float p_in, float plcl_in) {
 }
 
 float eq_pot_temp(float t_in, float td_in, float p_in) {
-    const double t = t_in;
-    const double td = td_in;
-    const double p = p_in;
-    if (any_bad(t, td, p)) return qmx::kMissingF;
-    if (t <= 0.0) return qmx::kMissingF;
-    if (td < 0.0 || p < 0.0) return qmx::kMissingF;
-    if (td == 0.0) return pot_temp(t_in, p_in);
+    if (parcel_invalid(t_in, td_in, p_in)) return qmx::kMissingF;
+    if (td_in == 0.0f) return pot_temp(t_in, p_in);
     const float plcl = lcl_pres(t_in, td_in, p_in);
     // A parcel without a condensation level (pressure out of range, dew
     // point not a temperature) has no equivalent potential temperature.
@@ -265,25 +274,11 @@ float eq_pot_temp(float t_in, float td_in, float p_in) {
 }
 
 float wet_bulb(float t_in, float td_in, float p_in) {
-    const double t = t_in;
-    const double td = td_in;
-    const double p = p_in;
-    if (any_bad(t, td, p)) return qmx::kMissingF;
-    if (t <= 0.0) return qmx::kMissingF;
-    if (td < 0.0 || p < 0.0) return qmx::kMissingF;
-    if (td == 0.0) return 0.0f;
-    return temp_on_satad(eq_pot_temp(t_in, td_in, p_in), p_in);
+    return wet_bulb_at(t_in, td_in, p_in, p_in);
 }
 
 float wet_bulb_pot_temp(float t_in, float td_in, float p_in) {
-    const double t = t_in;
-    const double td = td_in;
-    const double p = p_in;
-    if (any_bad(t, td, p)) return qmx::kMissingF;
-    if (t <= 0.0) return qmx::kMissingF;
-    if (td < 0.0 || p < 0.0) return qmx::kMissingF;
-    if (td == 0.0) return 0.0f;
-    return temp_on_satad(eq_pot_temp(t_in, td_in, p_in), 1000.0f);
+    return wet_bulb_at(t_in, td_in, p_in, 1000.0f);
 }
 
 float conv_temp(float w_in, float p1_in, float p2_in) {
@@ -309,8 +304,7 @@ float interp_temp(float t1_in, float t2_in, float p1_in, float p2_in, float p_in
 float wind_chill_temp(float t_in, float v_in) {
     const double t = t_in;
     const double v = v_in;
-    if (any_bad(t, v)) return qmx::kMissingF;
-    if (v < 0.0 || t < 0.0) return qmx::kMissingF;
+    if (pair_invalid(t, v)) return qmx::kMissingF;
     if (v < 2.0) return result(t);
     if (t > kSkinTemp) return result(t);
     // Siple and Passel (1945) index divided by its calm value 22.034
@@ -323,8 +317,7 @@ float wind_chill_temp(float t_in, float v_in) {
 float wind_chill_temp2(float t_in, float v_in) {
     const double t = t_in;
     const double v = v_in;
-    if (any_bad(t, v)) return qmx::kMissingF;
-    if (v < 0.0 || t < 0.0) return qmx::kMissingF;
+    if (pair_invalid(t, v)) return qmx::kMissingF;
     // The 2001 wind-chill temperature index (Osczevski and Bluestein 2005),
     // its coefficients converted to kelvin and m/s.
     const double c = std::pow(v, 0.16);
@@ -335,8 +328,7 @@ float wind_chill_temp2(float t_in, float v_in) {
 float wind_chill(float t_in, float v_in) {
     const double t = t_in;
     const double v = v_in;
-    if (any_bad(t, v)) return qmx::kMissingF;
-    if (v < 0.0 || t < 0.0) return qmx::kMissingF;
+    if (pair_invalid(t, v)) return qmx::kMissingF;
     // No cooling at or above the skin temperature; below 2 m/s the index is
     // taken at its calm limit of 2 m/s.
     if (t > kSkinTemp) return 0.0f;
@@ -361,8 +353,7 @@ float heat_index(float t_in, float td_in) {
 float humiture(float t_in, float td_in) {
     const double t = t_in;
     const double td = td_in;
-    if (any_bad(t, td)) return qmx::kMissingF;
-    if (t < 0.0 || td < 0.0) return qmx::kMissingF;
+    if (pair_invalid(t, td)) return qmx::kMissingF;
     const double e = vapor_pr(td_in);
     if (e < 21.0) return result(t);
     // Humiture adds the vapour-pressure excess over 21 hPa to the Fahrenheit
@@ -374,8 +365,7 @@ float humiture(float t_in, float td_in) {
 float temp_hum_index(float a_in, float b_in) {
     const double a = a_in;
     const double b = b_in;
-    if (any_bad(a, b)) return qmx::kMissingF;
-    if (a < 0.0 || b < 0.0) return qmx::kMissingF;
+    if (pair_invalid(a, b)) return qmx::kMissingF;
     return result(0.55 * a + 0.2 * b + 17.5);
 }
 

@@ -18,7 +18,7 @@ namespace qmxtest {
 
 // A fresh directory under the system's temporary place, removed at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "qmxtest.XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -45,30 +45,34 @@ public:
         return p;
     }
 
-private:
+  private:
     std::string path_;
 };
 
 // Sets (or unsets, with a null value) one environment variable and restores
 // the old state at the end of the scope.
 class EnvGuard {
-public:
+  public:
     EnvGuard(const std::string &name, const char *value) : name_(name) {
         if (const char *old = std::getenv(name.c_str())) {
             had_ = true;
             old_ = old;
         }
-        if (value) setenv(name.c_str(), value, 1);
-        else unsetenv(name.c_str());
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
     }
     ~EnvGuard() {
-        if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-        else unsetenv(name_.c_str());
+        if (had_)
+            setenv(name_.c_str(), old_.c_str(), 1);
+        else
+            unsetenv(name_.c_str());
     }
     EnvGuard(const EnvGuard &) = delete;
     EnvGuard &operator=(const EnvGuard &) = delete;
 
-private:
+  private:
     std::string name_;
     std::string old_;
     bool had_ = false;
@@ -82,20 +86,24 @@ inline void clear_qmx_env() {
         std::string kv = *e;
         if (kv.rfind("qmx", 0) == 0) names.push_back(kv.substr(0, kv.find('=')));
     }
-    for (const auto &n : names) unsetenv(n.c_str());
+    for (const auto &n : names)
+        unsetenv(n.c_str());
 }
 
 // Redirects descriptor `fd` (1 or 2) into a temporary file for the scope;
 // text() flushes and returns what was written so far.
 class Capture {
-public:
+  public:
     explicit Capture(int fd) : fd_(fd) {
         std::fflush(nullptr);
         file_ = std::tmpfile();
         saved_ = dup(fd_);
         dup2(fileno(file_), fd_);
     }
-    ~Capture() { restore(); if (file_) std::fclose(file_); }
+    ~Capture() {
+        restore();
+        if (file_) std::fclose(file_);
+    }
     Capture(const Capture &) = delete;
     Capture &operator=(const Capture &) = delete;
 
@@ -105,7 +113,8 @@ public:
         std::rewind(file_);
         char buf[4096];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) out.append(buf, n);
+        while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0)
+            out.append(buf, n);
         return out;
     }
     void restore() {
@@ -117,7 +126,7 @@ public:
         }
     }
 
-private:
+  private:
     int fd_;
     int saved_ = -1;
     std::FILE *file_ = nullptr;
@@ -125,7 +134,7 @@ private:
 
 // Feeds `text` to standard input for the scope (through a temporary file).
 class StdinFeed {
-public:
+  public:
     explicit StdinFeed(const std::string &text) {
         file_ = std::tmpfile();
         std::fwrite(text.data(), 1, text.size(), file_);
@@ -147,9 +156,9 @@ public:
     StdinFeed(const StdinFeed &) = delete;
     StdinFeed &operator=(const StdinFeed &) = delete;
 
-private:
+  private:
     std::FILE *file_ = nullptr;
     int saved_ = -1;
 };
 
-}  // namespace qmxtest
+} // namespace qmxtest
