@@ -7,6 +7,7 @@
 // command line is asked for at the console.
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,8 +101,9 @@ void run_chain(Chain chain, float a, float b, float &r1, float &r2) {
         MAP_grid_untran(x, y, &r1, &r2);
         break;
     case Chain::GridToEarth:
-        MAP_grid_tran(a, b, &x, &y);
-        MAP_untran(x, y, &r1, &r2);
+        // A grid point that gives no projection point stays missing: the
+        // inverse would read -9999 as a coordinate and invent a place.
+        if (MAP_grid_tran(a, b, &x, &y) == 0) MAP_untran(x, y, &r1, &r2);
         break;
     case Chain::ProjToGrid:
         MAP_grid_untran(a, b, &r1, &r2);
@@ -110,6 +112,14 @@ void run_chain(Chain chain, float a, float b, float &r1, float &r2) {
         MAP_grid_tran(a, b, &r1, &r2);
         break;
     }
+}
+
+// The two results with "%f,%f\n". A pair that is not finite (a NaN or an
+// infinity carried through an identity or diagram transform) is no point
+// and prints as missing.
+void print_result(float r1, float r2) {
+    if (!std::isfinite(r1) || !std::isfinite(r2)) r1 = r2 = qmx::kMissingF;
+    MESS_print(kPrint, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
 }
 
 void print_corners(const DomainRecord &dom, bool to_earth) {
@@ -127,17 +137,17 @@ void print_corners(const DomainRecord &dom, bool to_earth) {
     for (const Corner &c : corners) {
         float x = qmx::kMissingF;
         float y = qmx::kMissingF;
-        MAP_grid_tran(c.gx, c.gy, &x, &y);
+        const bool on_grid = MAP_grid_tran(c.gx, c.gy, &x, &y) == 0;
         float r1 = x;
         float r2 = y;
         if (to_earth) {
             r1 = qmx::kMissingF;
             r2 = qmx::kMissingF;
-            MAP_untran(x, y, &r1, &r2);
+            if (on_grid) MAP_untran(x, y, &r1, &r2);
         }
         MESS_print(kPrint, "%s", c.label);
         MESS_print(kLabel, "%s", to_earth ? "lat,lon = " : "x,y = ");
-        MESS_print(kPrint, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
+        print_result(r1, r2);
     }
 }
 
@@ -221,7 +231,7 @@ int main(int argc, char **argv) {
         else
             MESS_print(kWarning, "dezevir: Invalid coordinates: %s\n", coordinates.c_str());
         MESS_print(kLabel, "%s", c.label);
-        MESS_print(kPrint, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
+        print_result(r1, r2);
         break;
     }
     return 0;

@@ -230,6 +230,37 @@ double kelvin(double a) {
     return missing(a) ? kMissingD : a + kCelsiusToKelvin;
 }
 
+// Potential temperature (K) of a diagram point: temperature a in degrees
+// Celsius at pressure b in hPa.
+double diagram_theta(double a, double b) {
+    return pot_temp(f32(kelvin(a)), f32(b));
+}
+
+// The inverse of diagram_theta: the point of temperature a (degrees Celsius)
+// whose potential temperature is exp(el) gets the pressure of that adiabat.
+int shown_on_adiabat(float *a, float *b, double av, double el) {
+    const double theta = f32(std::exp(el));
+    const double tk = kelvin(f32(av));
+    if (missing(tk) || tk <= 0.0) return not_shown(a, b);
+    return shown(a, b, av, kRefPressure * std::pow(tk / theta, kStuveInverse));
+}
+
+// True once the tephigram factors are usable (derived from a view).
+bool tephigram_ready() {
+    if (st.xfactor == kMissingF && !derive_tephigram()) return false;
+    return st.xfactor != 0.0f && st.yfactor != 0.0f;
+}
+
+// The tephigram's 45-degree rotation is made in view units: the offsets of
+// frame point (a, b) from the view's lower-left corner, each position
+// rounded to 32 bits as a view coordinate.
+void tephigram_offsets(double a, double b, double *u, double *v) {
+    const double left = st.view[0];
+    const double bottom = st.view[2];
+    *u = f32(left + (a - st.limits[0]) * st.xfactor) - left;
+    *v = f32(bottom + (b - st.limits[2]) * st.yfactor) - bottom;
+}
+
 // ---- Forward map projections ----
 
 int tran_polar(double phi, double dlon, float *x, float *y) {
@@ -367,23 +398,15 @@ int tran_tephigram(double a, double b, float *x, float *y) {
         *y = f32(std::log(b));
         return 0;
     }
-    if (st.xfactor == kMissingF && !derive_tephigram()) return not_shown(x, y);
-    if (st.xfactor == 0.0f || st.yfactor == 0.0f) return not_shown(x, y);
-    const double tk = missing(a) ? kMissingD : f32(a + kCelsiusToKelvin);
-    const double theta = pot_temp(f32(tk), f32(b));
+    if (!tephigram_ready()) return not_shown(x, y);
+    const double theta = diagram_theta(a, b);
     if (missing(theta)) return not_shown(x, y);
-    const double el = f32(std::log(theta));
-    const double xmin = st.limits[0];
-    const double ymin = st.limits[2];
-    const double left = st.view[0];
-    const double bottom = st.view[2];
-    const double xf = st.xfactor;
-    const double yf = st.yfactor;
-    const double u = f32(left + (a - xmin) * xf) - left;
-    const double v = f32(bottom + (el - ymin) * yf) - bottom;
+    double u;
+    double v;
+    tephigram_offsets(a, f32(std::log(theta)), &u, &v);
     const double ur = f32((u + v) / 2.0);
     const double vr = f32((v - u) / 2.0);
-    return shown(x, y, xmin + ur / xf, ymin + vr / yf);
+    return shown(x, y, st.limits[0] + ur / st.xfactor, st.limits[2] + vr / st.yfactor);
 }
 
 int tran_diagram(int proj, double a, double b, float *x, float *y) {
@@ -412,8 +435,7 @@ int tran_diagram(int proj, double a, double b, float *x, float *y) {
     case 43:
         return tran_tephigram(a, b, x, y);
     case 44: {
-        const double tk = missing(a) ? kMissingD : f32(a + kCelsiusToKelvin);
-        const double theta = pot_temp(f32(tk), f32(b));
+        const double theta = diagram_theta(a, b);
         if (missing(theta)) return not_shown(x, y);
         return shown(x, y, a, f32(std::log(theta)));
     }
@@ -594,22 +616,12 @@ int untran_satellite(double x, double y, float *lat, float *lon) {
 // ---- Inverse diagram frames ----
 
 int untran_tephigram(double x, double y, float *a, float *b) {
-    if (st.xfactor == kMissingF && !derive_tephigram()) return not_shown(a, b);
-    if (st.xfactor == 0.0f || st.yfactor == 0.0f) return not_shown(a, b);
-    const double xmin = st.limits[0];
-    const double ymin = st.limits[2];
-    const double left = st.view[0];
-    const double bottom = st.view[2];
-    const double xf = st.xfactor;
-    const double yf = st.yfactor;
-    const double ur = f32(left + (x - xmin) * xf) - left;
-    const double vr = f32(bottom + (y - ymin) * yf) - bottom;
-    const double av = xmin + (ur - vr) / xf;
-    const double el = ymin + (ur + vr) / yf;
-    const double theta = f32(std::exp(el));
-    const double tk = kelvin(f32(av));
-    if (missing(tk) || tk <= 0.0) return not_shown(a, b);
-    return shown(a, b, av, kRefPressure * std::pow(tk / theta, kStuveInverse));
+    if (!tephigram_ready()) return not_shown(a, b);
+    double ur;
+    double vr;
+    tephigram_offsets(x, y, &ur, &vr);
+    const double av = st.limits[0] + (ur - vr) / st.xfactor;
+    return shown_on_adiabat(a, b, av, st.limits[2] + (ur + vr) / st.yfactor);
 }
 
 int untran_diagram(int proj, double x, double y, float *a, float *b) {
@@ -641,12 +653,8 @@ int untran_diagram(int proj, double x, double y, float *a, float *b) {
         return shown(a, b, x, std::pow(-y, kStuveInverse));
     case 43:
         return untran_tephigram(x, y, a, b);
-    case 44: {
-        const double theta = f32(std::exp(y));
-        const double tk = kelvin(x);
-        if (missing(tk) || tk <= 0.0) return not_shown(a, b);
-        return shown(a, b, x, kRefPressure * std::pow(tk / theta, kStuveInverse));
-    }
+    case 44:
+        return shown_on_adiabat(a, b, x, y);
     default:
         return 1; // no transform: outputs untouched
     }
@@ -664,16 +672,9 @@ void set_sorted_limits(float x1, float x2, float y1, float y2) {
 // along the true direction and measure the direction of the move on the
 // plane.
 float sat_dir_adj(double dir, double x, double y) {
-    float lat = kMissingF;
-    float lon = kMissingF;
-    if (MAP_untran(f32(x), f32(y), &lat, &lon) != 1) return kMissingF;
-    const double s = f32(sind(dir));
-    const double c = f32(cosd(dir));
-    const float lon2 = f32(lon + s / (cosd(lat) * kKmPerDegree));
-    const float lat2 = f32(lat + c / kKmPerDegree);
     float x2 = kMissingF;
     float y2 = kMissingF;
-    MAP_tran(lat2, lon2, &x2, &y2);
+    MAP_offset(f32(x), f32(y), f32(dir), 1.0f, &x2, &y2);
     if (x2 == kMissingF || y2 == kMissingF) return kMissingF;
     return f32(atan2d(x2 - x, y2 - y));
 }
@@ -694,6 +695,22 @@ float sat_undir_adj(double dir, double x, double y) {
     const double north = (static_cast<double>(lat2) - lat) * kKmPerDegree;
     const double east = (static_cast<double>(lon2) - lon) * cosd(lat) * kKmPerDegree;
     return f32(atan2d(east, north));
+}
+
+// The angle (degrees) by which the grid's up turns from true north at the
+// plane point (x, y) of a polar stereographic (1) or Lambert conformal (4)
+// map: a true direction minus this is the direction on the grid.
+double grid_turn(double x, double y) {
+    const DomainRecord &d = st.domain;
+    if (d.proj == 4) {
+        // The point's angle on the cone, n dlon; the grid turns against true
+        // north by it, with the hemisphere's sign (as for the polar case).
+        if (st.xfactor == kMissingF) derive_lambert();
+        return st.scale * atan2d(x, -st.scale * y);
+    }
+    const bool pole = x == 0.0 && y == 0.0;
+    if (d.plat >= 0.0f) return pole ? d.plon : atan2d(x, -y);
+    return pole ? -d.plon : -atan2d(x, y);
 }
 
 } // namespace
@@ -964,6 +981,12 @@ int MAP_grid_tran(float gx, float gy, float *x, float *y) {
     }
     *x = f32(static_cast<double>(gx) * st.domain.dx + st.limits[0]);
     *y = f32(static_cast<double>(st.limits[3]) - static_cast<double>(gy) * st.domain.dy);
+    // An infinite or NaN spacing, limit or input gives no grid point; the
+    // caller sees missing, never NaN or an infinity.
+    if (!std::isfinite(*x) || !std::isfinite(*y)) {
+        not_shown(x, y);
+        return -1;
+    }
     return 0;
 }
 
@@ -975,6 +998,11 @@ int MAP_grid_untran(float x, float y, float *gx, float *gy) {
     }
     *gx = f32((static_cast<double>(x) - st.limits[0]) / st.domain.dx);
     *gy = f32((static_cast<double>(st.limits[3]) - y) / st.domain.dy);
+    // A spacing of 0 (or an infinite or NaN one) gives no grid point.
+    if (!std::isfinite(*gx) || !std::isfinite(*gy)) {
+        not_shown(gx, gy);
+        return -1;
+    }
     return 0;
 }
 
@@ -1088,20 +1116,10 @@ float MAP_dir_adj(float dir_in, float x_in, float y_in) {
     const double dir = dir_in;
     const double x = x_in;
     const double y = y_in;
-    const DomainRecord &d = st.domain;
-    switch (d.proj) {
+    switch (st.domain.proj) {
     case 1:
-        if (d.plat >= 0.0f) {
-            if (x == 0.0 && y == 0.0) return f32(dir - d.plon);
-            return f32(dir - atan2d(x, -y));
-        }
-        if (x == 0.0 && y == 0.0) return f32(dir + d.plon);
-        return f32(dir + atan2d(x, y));
     case 4:
-        // The point's angle on the cone, n dlon; the grid turns against true
-        // north by it, with the hemisphere's sign (as for the polar case).
-        if (st.xfactor == kMissingF) derive_lambert();
-        return f32(dir - st.scale * atan2d(x, -st.scale * y));
+        return f32(dir - grid_turn(x, y));
     case 9:
         return sat_dir_adj(dir, x, y);
     default:
@@ -1113,18 +1131,10 @@ float MAP_undir_adj(float dir_in, float x_in, float y_in) {
     const double dir = dir_in;
     const double x = x_in;
     const double y = y_in;
-    const DomainRecord &d = st.domain;
-    switch (d.proj) {
+    switch (st.domain.proj) {
     case 1:
-        if (d.plat >= 0.0f) {
-            if (x == 0.0 && y == 0.0) return f32(dir + d.plon);
-            return f32(dir + atan2d(x, -y));
-        }
-        if (x == 0.0 && y == 0.0) return f32(dir - d.plon);
-        return f32(dir - atan2d(x, y));
     case 4:
-        if (st.xfactor == kMissingF) derive_lambert();
-        return f32(dir + st.scale * atan2d(x, -st.scale * y));
+        return f32(dir + grid_turn(x, y));
     case 9:
         return sat_undir_adj(dir, x, y);
     default:

@@ -114,11 +114,11 @@ int MAP_untran(float x, float y, float *lat, float *lon);
 /* ---- Grid and plot coordinates ---- */
 
 /* Grid point to projection coordinates. Returns 0; -1 with both outputs
- * -9999.0 when gx is missing. */
+ * -9999.0 when gx is missing or a result is not finite. */
 int MAP_grid_tran(float gx, float gy, float *x, float *y);
 
 /* Projection coordinates to grid point. Returns 0; -1 with both outputs
- * -9999.0 when x is missing. */
+ * -9999.0 when x is missing or a result is not finite (spacing 0). */
 int MAP_grid_untran(float x, float y, float *gx, float *gy);
 
 /* MAP_tran writing x, y into point[0], point[1]; returns its status. */

@@ -124,6 +124,17 @@ int split_command(char *copy, int *count, char ***words) {
     return 0;
 }
 
+// Cuts every trailing `c` off text (null allowed).
+void drop_trailing(char *text, char c) {
+    if (text == nullptr) {
+        return;
+    }
+    size_t len = std::strlen(text);
+    while (len > 0 && text[len - 1] == c) {
+        text[--len] = '\0';
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -163,24 +174,12 @@ int wstrim_string(char *text) {
 }
 
 int trim_string(char *text) {
-    if (text == nullptr) {
-        return 0;
-    }
-    size_t len = std::strlen(text);
-    while (len > 0 && text[len - 1] == ' ') {
-        text[--len] = '\0';
-    }
+    drop_trailing(text, ' ');
     return 0;
 }
 
 int trim_cr_string(char *text) {
-    if (text == nullptr) {
-        return 0;
-    }
-    size_t len = std::strlen(text);
-    while (len > 0 && text[len - 1] == '\r') {
-        text[--len] = '\0';
-    }
+    drop_trailing(text, '\r');
     return 0;
 }
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "console/mess.h"
@@ -17,15 +16,9 @@
 namespace {
 
 using qmxtest::Capture;
+using qmxtest::slurp;
 using qmxtest::StdinFeed;
 using qmxtest::TempDir;
-
-std::string slurp(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A feed that also drops what stdio still buffers of an earlier feed: a
 // rewind to a position inside the old buffer would serve the old text again,

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,15 +23,9 @@
 namespace {
 
 using qmxtest::Capture;
+using qmxtest::slurp;
 using qmxtest::StdinFeed;
 using qmxtest::TempDir;
-
-std::string slurp(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int count_of(const std::string &text, const std::string &what) {
     int n = 0;

@@ -6,30 +6,14 @@
 #include <cmath>
 #include <vector>
 
+#include "map/map_testing.h"
 #include "map/maptran.h"
 
 namespace {
 
-constexpr float kMiss = -9999.0f;
-
-DomainRecord make_domain(int proj, float clat, float clon, int nx, int ny, float dx, float dy) {
-    DomainRecord d{};
-    d.proj = proj;
-    d.plat = d.plon = kMiss;
-    d.param1 = d.param2 = d.param3 = d.param4 = d.param5 = kMiss;
-    d.clat = clat;
-    d.clon = clon;
-    d.nx = nx;
-    d.ny = ny;
-    d.dx = dx;
-    d.dy = dy;
-    d.ellipsoid = 0;
-    return d;
-}
-
-void install(const DomainRecord &d) {
-    ASSERT_EQ(MAP_domain(&d), 0);
-}
+using maptest::install;
+using maptest::kMiss;
+using maptest::make_domain;
 
 struct FrameRow {
     const char *why;

@@ -9,28 +9,18 @@
 #include <limits>
 #include <vector>
 
+#include "map/map_testing.h"
 #include "map/maptran.h"
 
 namespace {
 
-constexpr float kMiss = -9999.0f;
+using maptest::install;
+using maptest::kMiss;
+using maptest::make_domain;
+
 constexpr double kR = 63.7122;
 constexpr double kAsInput = 1e9; // inverse gives the input value back
 constexpr double kAnyLon = 2e9;  // longitude undefined (a pole)
-
-DomainRecord make_domain(int proj, float clat, float clon) {
-    DomainRecord d{};
-    d.proj = proj;
-    d.plat = d.plon = kMiss;
-    d.param1 = d.param2 = d.param3 = d.param4 = d.param5 = kMiss;
-    d.clat = clat;
-    d.clon = clon;
-    d.nx = 25;
-    d.ny = 17;
-    d.dx = d.dy = 1.2f;
-    d.ellipsoid = 0;
-    return d;
-}
 
 struct MapRow {
     const char *why;
@@ -52,10 +42,6 @@ constexpr double kDegTol = 5e-5;
 // squares of about 1.3e5 to 32 bits (as its formulas prescribe), which costs
 // up to ~30 m.
 constexpr double kSatDegTol = 5e-4;
-
-void install(const DomainRecord &d) {
-    ASSERT_EQ(MAP_domain(&d), 0);
-}
 
 double lon_diff(double a, double b) {
     return std::remainder(a - b, 360.0);
@@ -118,6 +104,19 @@ TEST(MapProjection, PolarStereographicSouth) {
         {"45S 120W", -45, -120, 1, -42.6476495, -24.6226319},
     };
     check_rows(make_domain(1, -70, 0), rows);
+}
+
+TEST(MapProjection, PolarStereographicNorthTrueAt70) {
+    // param1 70 on a northern domain: k = 1 + sin 70 at the pole. Expected
+    // values: PROJ (stere, lat_ts 70) with +R=6371220 scaled to 100 km.
+    DomainRecord d = make_domain(1, 75, -45);
+    d.param1 = 70;
+    const std::vector<MapRow> rows = {
+        {"centre on the meridian -45", 75, -45, 1, 0.0, -16.2698900},
+        {"60N 30E", 60, 30, 1, 31.9853970, -8.5704613},
+        {"20S on the opposite meridian", -20, 135, 1, 0.0, 176.4935072},
+    };
+    check_rows(d, rows);
 }
 
 TEST(MapProjection, PolarStereographicTrueLatitudeParameter) {
@@ -252,6 +251,9 @@ TEST(MapProjection, LambertConformalSouthernParallels) {
         {"20S 160E", -20, 160, 1, 15.6287145, 118.0964742},
         {"95N treated as 89N", 95, 145, 1, 0.0, 1544.0685829, 89},
         {"south pole at the apex", -90, 0, 1, 0.0, 0.0, -90, 145},
+        // PROJ (lcc, lat_0 -90) with +R=6371220 scaled to 100 km: offset
+        // -320 wraps to 40 east; the inverse gives 185, not normalised.
+        {"across the date line: 45S 175W", -45, -175, 1, 31.4492123, 85.9249596},
     };
     check_rows(d, rows);
 }
@@ -294,6 +296,20 @@ TEST(MapProjection, OrthographicOblique) {
         {"Europe", 50, 10, 1, 38.4836198, 46.3913104},
     };
     check_rows(make_domain(5, 40, -100), rows);
+}
+
+TEST(MapProjection, OrthographicSouthernCentre) {
+    // Centre 40S 150E. Expected values: PROJ (ortho) with +R=6371220 scaled
+    // to 100 km.
+    const std::vector<MapRow> rows = {
+        {"Sydney", -33.9f, 151.2f, 1, 1.1074751, 6.7628628},
+        {"Wellington", -41.3f, 174.8f, 1, 20.0769442, -4.2828546},
+        {"across the date line: 10S 170W", -10, -170, 1, 40.3312384, 22.4203827},
+        {"south pole below the centre", -90, 0, 1, 0.0, -48.8063768, -90, kAnyLon},
+        {"north pole on the far side", 90, 0, 0, kMiss, kMiss},
+        {"equator 30W on the far side", 0, -30, 0, kMiss, kMiss},
+    };
+    check_rows(make_domain(5, -40, 150), rows);
 }
 
 TEST(MapProjection, OrthographicInverseDisc) {
@@ -358,6 +374,18 @@ TEST(MapProjection, GnomonicEquatorial) {
     check_rows(make_domain(6, 0, 0), rows);
 }
 
+TEST(MapProjection, GnomonicSouthernCentre) {
+    // Centre 40S 150E. Expected values: PROJ (gnom) with +R=6371220 scaled
+    // to 100 km.
+    const std::vector<MapRow> rows = {
+        {"Sydney", -33.9f, 151.2f, 1, 1.1139376, 6.8023265},
+        {"across the date line: 10S 170W", -10, -170, 1, 58.4910976, 32.5155597},
+        {"south pole", -90, 0, 1, 0.0, -75.9292432, -90, kAnyLon},
+        {"50 degrees north of the centre", 10, 150, 1, 0.0, 75.9292432},
+    };
+    check_rows(make_domain(6, -40, 150), rows);
+}
+
 TEST(MapProjection, GnomonicInverseCentre) {
     install(make_domain(6, 40, -100));
     float lat = 0.0f;
@@ -379,6 +407,8 @@ TEST(MapProjection, Mollweide) {
         {"60S 170W", -60, -170, 1, -77.8781226, -48.5732949},
         {"lon 190 is -170", 30, 190, 1, -110.0883620, 25.7379929},
         {"antimeridian: x = 2R", 0, 180, 1, 127.4244000, 0.0},
+        // PROJ (moll, divided by sqrt 2) with +R=6371220 scaled to 100 km.
+        {"75S on the antimeridian", -75, 180, 1, 53.9208030, -57.7267804},
     };
     check_rows(make_domain(7, 0, 0), rows);
 }
@@ -422,6 +452,20 @@ TEST(MapProjection, LambertAzimuthalOblique) {
         {"antipode", -40, 80, 0, kMiss, kMiss},
     };
     check_rows(make_domain(8, 40, -100), rows);
+}
+
+TEST(MapProjection, LambertAzimuthalSouthernOblique) {
+    // Centre 30S 20E. Expected values: PROJ (laea) with +R=6371220 scaled
+    // to 100 km.
+    const std::vector<MapRow> rows = {
+        {"Cape Town", -33.9f, 18.4f, 1, -1.4775088, -4.3465345},
+        {"equator at Greenwich", 0, 0, 1, -22.8820465, 31.4339530},
+        {"south pole", -90, 0, 1, 0.0, -63.7122000, -90, kAnyLon},
+        {"north pole", 90, 0, 1, 0.0, 110.3527675, 90, kAnyLon},
+        {"across the date line: 60S 170W", -60, -170, 1, 7.7974756, -89.4666489},
+        {"antipode", 30, -160, 0, kMiss, kMiss},
+    };
+    check_rows(make_domain(8, -30, 20), rows);
 }
 
 TEST(MapProjection, LambertAzimuthalCentreAndDisc) {
@@ -498,6 +542,18 @@ TEST(MapProjection, SatelliteSphere) {
         {"lon 285 is -75", 20, 285, 1, 0.0, 25.3973567, 20, -75},
     };
     check_rows(satellite(-75), rows);
+}
+
+TEST(MapProjection, SatelliteSphereAcrossTheDateLine) {
+    // Over 140.7E. Expected values: PROJ (geos, sweep y, h = 421.61 - R) with
+    // +R=6371220 scaled to 100 km, its scan angles a turned into 421.61 tan a.
+    // The inverse gives 190 for 170W: longitudes are not normalised.
+    const std::vector<MapRow> rows = {
+        {"40S 170W", -40, -170, 1, 40.0230567, -44.0990824},
+        {"45N 170E", 45, 170, 1, 24.3129397, 49.5984565},
+        {"35S 149E", -35, 149, 1, 8.5856043, -41.6363045},
+    };
+    check_rows(satellite(140.7f), rows);
 }
 
 TEST(MapProjection, SatelliteSphereRoundTripOffAxis) {

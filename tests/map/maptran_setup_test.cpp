@@ -8,33 +8,17 @@
 #include <cstdint>
 #include <limits>
 
+#include "map/map_testing.h"
 #include "map/maptran.h"
 #include "testing/fixtures.h"
 
 namespace {
 
-constexpr float kMiss = -9999.0f;
+using maptest::install;
+using maptest::kMiss;
+using maptest::make_domain;
+
 constexpr double kR = 63.7122;
-
-DomainRecord make_domain(int proj, float clat, float clon, int nx = 25, int ny = 17,
-                         float dx = 1.2f, float dy = 1.2f) {
-    DomainRecord d{};
-    d.proj = proj;
-    d.plat = d.plon = kMiss;
-    d.param1 = d.param2 = d.param3 = d.param4 = d.param5 = kMiss;
-    d.clat = clat;
-    d.clon = clon;
-    d.nx = nx;
-    d.ny = ny;
-    d.dx = dx;
-    d.dy = dy;
-    d.ellipsoid = 0;
-    return d;
-}
-
-void install(const DomainRecord &d) {
-    ASSERT_EQ(MAP_domain(&d), 0);
-}
 
 // A 25 by 17 grid of 1.2 units centred on the pole of a north polar
 // stereographic projection: its centre is the origin of the plane.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ class TempDir {
   private:
     std::string path_;
 };
+
+// The whole content of a file (empty when it cannot be read).
+inline std::string slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Sets (or unsets, with a null value) one environment variable and restores
 // the old state at the end of the scope.

@@ -14,20 +14,11 @@
 
 #include "testing/fixtures.h"
 #include "util/date.h"
+#include "util/date_testing.h"
 
 namespace {
 
-DateRecord make(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    DateRecord d;
-    DATE_init(&d);
-    d.year = year;
-    d.month = month;
-    d.day = day;
-    d.hour = hour;
-    d.minute = minute;
-    d.second = second;
-    return d;
-}
+using datetest::make;
 
 TEST(DateInit, AllFieldsUnset) {
     DateRecord d = make(1, 2, 3, 4, 5, 6);

@@ -10,21 +10,12 @@
 #include "resource/resrc.h"
 #include "testing/fixtures.h"
 #include "util/date.h"
+#include "util/date_testing.h"
 #include "util/files.h"
 
 namespace {
 
-DateRecord make(int year, int month, int day, int hour, int minute) {
-    DateRecord d;
-    DATE_init(&d);
-    d.year = year;
-    d.month = month;
-    d.day = day;
-    d.hour = hour;
-    d.minute = minute;
-    d.second = 0;
-    return d;
-}
+using datetest::make;
 
 struct ObsRow {
     const char *why;

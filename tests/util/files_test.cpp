@@ -22,12 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qmxtest::slurp;
 using qmxtest::TempDir;
-
-std::string slurp(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The current account's home directory, or empty when it has none.
 std::string my_home() {
