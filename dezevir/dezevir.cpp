@@ -34,6 +34,7 @@ constexpr int kResPos[] = {104, 0};
 constexpr unsigned int kPrint = 0xF;
 constexpr unsigned int kLabel = 0xF00;
 constexpr unsigned int kWarning = 0xC0;
+constexpr unsigned int kError = 0x30;
 
 // The prompt buffers of the dialogue: a conversion name of at most 19
 // characters, a coordinate text of at most 39.
@@ -151,6 +152,14 @@ void print_corners(const DomainRecord &dom, bool to_earth) {
     }
 }
 
+// Results that never reached standard output (a full disk, a closed pipe
+// reader) are a failure, and a script must see it in the exit status.
+int output_status() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    MESS_print(kError, "dezevir: Unable to write the results\n");
+    return 1;
+}
+
 [[noreturn]] void print_help() {
     char name[256];
     RES_get_progname(name, sizeof name);
@@ -217,7 +226,7 @@ int main(int argc, char **argv) {
 
     if (is_corners(conversion)) {
         print_corners(dom, same_name(conversion, kCorners2Earth));
-        return 0;
+        return output_status();
     }
 
     for (const Conversion &c : kConversions) {
@@ -234,5 +243,5 @@ int main(int argc, char **argv) {
         print_result(r1, r2);
         break;
     }
-    return 0;
+    return output_status();
 }

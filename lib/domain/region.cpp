@@ -238,12 +238,15 @@ bool is_blank_text(const char *text) {
 
 // Leading-number rule for reals: optional blanks, then the longest prefix
 // that forms a number. An empty or blank text leaves the value as it is;
-// a text in which no number begins gives false.
+// a text in which no number begins gives false. "nan", "inf" and numbers
+// beyond the float range are no coordinate or spacing of a domain: they
+// count as no number, so that such a text ends as an invalid domain rather
+// than a domain whose every point is NaN.
 bool read_real(const char *text, float *value) {
     if (is_blank_text(text)) return true;
     char *end = nullptr;
     const float v = std::strtof(text, &end);
-    if (end == text) return false;
+    if (end == text || !std::isfinite(v)) return false;
     *value = v;
     return true;
 }
@@ -268,12 +271,12 @@ bool read_int(const char *text, int32_t *value) {
 // A projection option part: an empty part leaves the value missing (also for
 // plat and plon, so that a printed domain with a missing origin decodes
 // back to the same record); any other part in which no number begins, blanks
-// alone included, gives 0.
+// alone included, gives 0 (as does a non-finite number).
 void read_option(const char *part, float *value) {
     if (*part == '\0') return;
     char *end = nullptr;
     const float v = std::strtof(part, &end);
-    *value = end == part ? 0.0f : v;
+    *value = end == part || !std::isfinite(v) ? 0.0f : v;
 }
 
 // Keyword options: "kw:plon", or "kw[:e]:plat:plon:p1:p2:p3:p4".

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "console/mess.h"
@@ -67,7 +68,10 @@ struct Entry {
 
 struct State {
     Entry root_res;          // list head only; root_res.next is the first entry
-    Entry *prev = &root_res; // where a new entry is linked
+    Entry *prev = &root_res; // the last entry, where a new entry is linked
+    // The entries by name: a command line of many thousand distinct keys
+    // would otherwise cost a walk of the whole list for every key.
+    std::unordered_map<std::string, Entry *> index;
     int clargc = 0;
     std::vector<std::string> clargv; // a copy of the command line
 
@@ -84,12 +88,12 @@ struct State {
 State st;
 
 Entry *search(const char *name) {
-    st.prev = &st.root_res;
-    for (Entry *e = st.root_res.next.get(); e != nullptr; e = e->next.get()) {
-        if (e->name == name) return e;
-        st.prev = e;
+    try {
+        const auto it = st.index.find(name);
+        return it != st.index.end() ? it->second : nullptr;
+    } catch (const std::bad_alloc &) {
+        return nullptr;
     }
-    return nullptr;
 }
 
 // A copy of the value, or none when the value is none or cannot be copied.
@@ -102,12 +106,13 @@ std::optional<std::string> copy_value(const char *value) {
     }
 }
 
-// Links a new entry after `prev` (the end of the list after a failed search).
+// Links a new entry after `prev`, the end of the list.
 Entry *link_entry(int opt_index, const char *name, const char *value, int type) {
     std::unique_ptr<Entry> e;
     try {
         e = std::make_unique<Entry>();
         e->name = name;
+        st.index.emplace(e->name, e.get());
     } catch (const std::bad_alloc &) {
         return nullptr;
     }
@@ -116,6 +121,7 @@ Entry *link_entry(int opt_index, const char *name, const char *value, int type) 
     e->opt_index = opt_index;
     Entry *raw = e.get();
     st.prev->next = std::move(e);
+    st.prev = raw;
     return raw;
 }
 

@@ -148,6 +148,9 @@ TEST_F(Decode, FieldForms) {
         {"option on the whole-word x-p keyword", "xp:1,40,-100", 3, nullptr, -1, Rec().r},
         {"nine fields", "1,2,3,4,5,6,7,8,9", 9, nullptr, -1, Rec().r},
         {"unreadable spacing", "ps,40,-100,x", 4, nullptr, -1, Rec().r},
+        {"a NaN centre is no number", "ps,nan,-100,25,17,1.2,1.2", 7, nullptr, -1, Rec().r},
+        {"a spacing beyond the float range is no number", "ps,40,-100,25,17,1e999,1.2", 7, nullptr,
+         -1, Rec().r},
     };
     for (const FormRow &row : rows) {
         SCOPED_TRACE(row.why);
@@ -206,6 +209,7 @@ TEST_F(Decode, ProjectionOptions) {
         {"parts beyond the fourth parameter ignored", "ps:1:2:3:4:5:6:7:8,40,-100",
          Rec(base).proj(1).plat(1).plon(2).params(3, 4, 5, 6).r},
         {"parts without a number read 0", "ps:n:s,40,-100", Rec(base).proj(1).plat(0).plon(0).r},
+        {"non-finite parts read 0", "ps:inf:nan,40,-100", Rec(base).proj(1).plat(0).plon(0).r},
         {"a part of blanks is not empty: it reads 0", "lc:40:-100: :60,40,-100",
          Rec(base).proj(4).plat(40).plon(-100).params(0, 60).r},
     };

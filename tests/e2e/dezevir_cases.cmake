@@ -88,3 +88,16 @@ qmx_e2e(NAME dezevir.coordinates_need_the_comma_right_after_the_first_number
   ARGS -pd ${PS} earth2proj "40 ,-100"
   OUT "-9999.000000,-9999.000000\n"
   ERR "dezevir: Invalid coordinates: 40 ,-100\n")
+
+# Results that cannot be written are a failure, not a success.
+qmx_e2e(NAME dezevir.unwritable_results_fail_the_run
+  ARGS -pd ${PS} earth2proj 40,-100
+  STDOUT_TO /dev/full
+  ERR "dezevir: Unable to write the results\n"
+  RC 1)
+
+qmx_e2e(NAME dezevir.unwritable_corners_fail_the_run
+  ARGS -pd ${PS} corners2earth 0,0
+  STDOUT_TO /dev/full
+  ERR "dezevir: Unable to write the results\n"
+  RC 1)

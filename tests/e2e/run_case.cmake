@@ -40,14 +40,26 @@ if(DEFINED CASE_STDIN)
   file(WRITE ${stdin_file} "${CASE_STDIN}")
 endif()
 
-execute_process(
-  COMMAND /usr/bin/env -i ${envs} ${CASE_EXE} ${args}
-  WORKING_DIRECTORY ${CASE_WORK}
-  INPUT_FILE ${stdin_file}
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err
-  RESULT_VARIABLE rc
-  TIMEOUT 20)
+if(DEFINED CASE_STDOUT_TO)
+  execute_process(
+    COMMAND /usr/bin/env -i ${envs} ${CASE_EXE} ${args}
+    WORKING_DIRECTORY ${CASE_WORK}
+    INPUT_FILE ${stdin_file}
+    OUTPUT_FILE ${CASE_STDOUT_TO}
+    ERROR_VARIABLE err
+    RESULT_VARIABLE rc
+    TIMEOUT 20)
+  set(out "")
+else()
+  execute_process(
+    COMMAND /usr/bin/env -i ${envs} ${CASE_EXE} ${args}
+    WORKING_DIRECTORY ${CASE_WORK}
+    INPUT_FILE ${stdin_file}
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    RESULT_VARIABLE rc
+    TIMEOUT 20)
+endif()
 
 set(failed FALSE)
 if(NOT DEFINED CASE_RC)
