@@ -137,6 +137,19 @@ int not_shown(float *x, float *y) {
     return 0;
 }
 
+// The grid conversions' failure: both outputs missing, status -1.
+int grid_missing(float *a, float *b) {
+    not_shown(a, b);
+    return -1;
+}
+
+// A spacing of 0, an infinite or NaN spacing, limit or input gives no grid
+// point: the caller sees missing, never NaN or an infinity.
+int grid_result(float *a, float *b) {
+    if (!std::isfinite(*a) || !std::isfinite(*b)) return grid_missing(a, b);
+    return 0;
+}
+
 int shown(float *x, float *y, double xv, double yv) {
     *x = f32(xv);
     *y = f32(yv);
@@ -974,36 +987,17 @@ int MAP_untran(float x_in, float y_in, float *lat, float *lon) {
 }
 
 int MAP_grid_tran(float gx, float gy, float *x, float *y) {
-    if (gx == kMissingF) {
-        *x = kMissingF;
-        *y = kMissingF;
-        return -1;
-    }
+    if (gx == kMissingF) return grid_missing(x, y);
     *x = f32(static_cast<double>(gx) * st.domain.dx + st.limits[0]);
     *y = f32(static_cast<double>(st.limits[3]) - static_cast<double>(gy) * st.domain.dy);
-    // An infinite or NaN spacing, limit or input gives no grid point; the
-    // caller sees missing, never NaN or an infinity.
-    if (!std::isfinite(*x) || !std::isfinite(*y)) {
-        not_shown(x, y);
-        return -1;
-    }
-    return 0;
+    return grid_result(x, y);
 }
 
 int MAP_grid_untran(float x, float y, float *gx, float *gy) {
-    if (x == kMissingF) {
-        *gx = kMissingF;
-        *gy = kMissingF;
-        return -1;
-    }
+    if (x == kMissingF) return grid_missing(gx, gy);
     *gx = f32((static_cast<double>(x) - st.limits[0]) / st.domain.dx);
     *gy = f32((static_cast<double>(st.limits[3]) - y) / st.domain.dy);
-    // A spacing of 0 (or an infinite or NaN one) gives no grid point.
-    if (!std::isfinite(*gx) || !std::isfinite(*gy)) {
-        not_shown(gx, gy);
-        return -1;
-    }
-    return 0;
+    return grid_result(gx, gy);
 }
 
 int MAP_tran_ep(float lat, float lon, float *point) {

@@ -65,6 +65,34 @@ TEST(ResRobust, ManyPositionalValues) {
     free_parsed_array(n, list);
 }
 
+TEST(ResRobust, ManyDistinctKeys) {
+    // Every unknown key is an entry of its own: each keeps its value, a
+    // repeated key replaces its value in place, the list keeps its order.
+    std::vector<std::string> words;
+    for (int i = 0; i < 20000; ++i) {
+        words.push_back("-key" + std::to_string(i));
+        words.push_back("v" + std::to_string(i));
+    }
+    words.push_back("-key7");
+    words.push_back("again");
+    qmxtest::Capture out(1);
+    init(words);
+    EXPECT_STREQ(RES_get("key0"), "v0");
+    EXPECT_STREQ(RES_get("key19999"), "v19999");
+    EXPECT_STREQ(RES_get("key7"), "again");
+    EXPECT_EQ(RES_get("key20000"), nullptr);
+    RES_list();
+    const std::string listed = out.text();
+    const size_t first = listed.find("key0: v0\n");
+    const size_t seventh = listed.find("key7: again\n");
+    const size_t last = listed.find("key19999: v19999\n");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(seventh, std::string::npos);
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_LT(first, seventh);
+    EXPECT_LT(seventh, last);
+}
+
 TEST(ResRobust, OddWords) {
     init({"", "-\xff", "-=", "-pd=", "--=", "-\t", "--\xe9t\xe9", "-h=", "-me", "-"});
     EXPECT_STREQ(RES_get("plot_domain"), "");
