@@ -24,11 +24,16 @@ using qmx::kMissingD;
 using qmx::kMissingF;
 
 // The library's own degree factor: slightly above pi/180 (by about 2e-15
-// relative). It is kept on purpose, so results agree with every other
-// program of the family; one consequence is that a point exactly 90 degrees
-// from an orthographic centre falls a hair behind the rim (cos of "90
-// degrees" is about -3.4e-15) and is reported as not visible.
+// relative). It is kept on purpose, digit for digit, so results agree with
+// every stored result of the library. With it the cosine of "90 degrees" is
+// about -3.4e-15 instead of 0, which would put a point exactly on an
+// orthographic rim a hair behind it; kRimSlack absorbs that (see tran_ortho).
 constexpr double kDegToRad = 0.017453292519943334;
+// cos c of a point exactly 90 degrees from the orthographic centre computes
+// as about -3.5e-15 with kDegToRad. Such a point is on the rim and visible
+// (the pole and (0, 90) on a (0, 0) domain map to (0, R) and (R, 0)); the
+// nearest float longitude beyond 90 already gives cos c of about -1.3e-7.
+constexpr double kRimSlack = 1e-12;
 constexpr double kRadToDeg = 57.295779513082195;
 constexpr double kTwoRadToDeg = 114.59155902616439;
 
@@ -328,7 +333,7 @@ int tran_ortho(double phi, double dlon, float *x, float *y) {
     const double cx = st.xfactor;
     const double sy = st.yfactor;
     const double c = f32(cosd(phi) * cx * cosd(dlon) + sind(phi) * sy);
-    if (c < 0.0) return not_shown(x, y);
+    if (c < -kRimSlack) return not_shown(x, y);
     return shown(x, y, kEarthRadius * cosd(phi) * sind(dlon),
                  kEarthRadius * (cx * sind(phi) - sy * cosd(phi) * cosd(dlon)));
 }

@@ -275,15 +275,40 @@ TEST(MapProjection, OrthographicEquatorial) {
         // The longitude back from the rim is ill-conditioned (z = sqrt q of a
         // float x near R), so only the latitude is compared there.
         {"just inside the rim", 0, 89.9f, 1, 63.7121030, 0.0, 0, kAnyLon},
-        // The degree factor 0.017453292519943334 puts "90 degrees" a hair
-        // beyond pi/2: cos c = -3.5e-15 < 0, so the rim point is not shown.
-        {"rim (0, 90) falls behind with the library's degree factor", 0, 90, 0, kMiss, kMiss},
-        {"pole on the rim, likewise", 90, 0, 0, kMiss, kMiss},
         {"beyond the rim", 0, 91, 0, kMiss, kMiss},
         {"antipode", 0, 180, 0, kMiss, kMiss},
         {"lon -540 is -180: far side", 0, -540, 0, kMiss, kMiss},
     };
     check_rows(make_domain(5, 0, 0), rows);
+
+    // Exactly on the rim. The degree factor 0.017453292519943334 puts "90
+    // degrees" a hair beyond pi/2 (cos c = -3.5e-15), yet the point is shown
+    // where the sphere puts it. Its float image (R = 63.71220016) lies just
+    // outside the inverse's disc x^2 + y^2 <= 4059.2444, so it does not come
+    // back: the inverse reports it as off the earth.
+    const struct {
+        const char *why;
+        float lat;
+        float lon;
+        double x;
+        double y;
+    } rim[] = {
+        {"(0, 90) maps to (R, 0)", 0, 90, kR, 0.0},
+        {"the pole maps to (0, R)", 90, 0, 0.0, kR},
+    };
+    for (const auto &r : rim) {
+        SCOPED_TRACE(r.why);
+        float x = 0.0f;
+        float y = 0.0f;
+        EXPECT_EQ(MAP_tran(r.lat, r.lon, &x, &y), 1);
+        EXPECT_NEAR(x, r.x, plane_tol(r.x));
+        EXPECT_NEAR(y, r.y, plane_tol(r.y));
+        float lat = 0.0f;
+        float lon = 0.0f;
+        EXPECT_EQ(MAP_untran(x, y, &lat, &lon), 0);
+        EXPECT_EQ(lat, kMiss);
+        EXPECT_EQ(lon, kMiss);
+    }
 }
 
 TEST(MapProjection, OrthographicOblique) {
