@@ -298,6 +298,15 @@ void read_proj_options(const char *field, DomainRecord *dom) {
     }
 }
 
+// A database named inside a domain text is data, never a command: a "|"
+// name would run a shell command from a value that scripts pass along
+// unchecked, and a device (/dev/zero, a terminal) never ends. Both are
+// refused as unopenable; standard input stays available by its names.
+bool data_file_allowed(const char *name, const char *path) {
+    if (name[0] == '|' || path[0] == '|') return false;
+    return FILE_is_stdio(path) || !FILE_is_device(path);
+}
+
 // "id:IDENT" or "id:FILE:IDENT": the centre from the location database.
 bool read_location(const char *field, DomainRecord *dom) {
     if (!starts_with_ci(field, "id:")) return false;
@@ -309,6 +318,9 @@ bool read_location(const char *field, DomainRecord *dom) {
         file = rest.substr(0, colon);
         ident = rest.substr(colon + 1);
     }
+    char path[FILE_MAX_PATH + 2];
+    FILE_add_path(RES_get("file_path"), file.c_str(), path, sizeof path);
+    if (!data_file_allowed(file.c_str(), path)) return false;
     float lat = kMissingF;
     float lon = kMissingF;
     if (CTY_get_loc(file.c_str(), ident.c_str(), &lat, &lon) == 0) return false;
@@ -391,7 +403,8 @@ FILE *open_region_file(const char *file) {
     char path[FILE_MAX_PATH + 2];
     FILE_add_path(RES_get("file_path"), file ? file : "", path, sizeof path);
     FILE *fp = nullptr;
-    if (file && *file && std::strlen(path) <= kMaxPathLen) fp = FILE_open(path, "r");
+    if (file && *file && std::strlen(path) <= kMaxPathLen && data_file_allowed(file, path))
+        fp = FILE_open(path, "r");
     if (!fp) MESS_print(kFileTraceBit, "Unable to open region file: %s\n", path);
     return fp;
 }

@@ -477,3 +477,32 @@ TEST(GridDomain, FirstSetResource) {
 }
 
 } // namespace
+
+namespace {
+
+// A database named inside a domain text is data: a "|" name is never run as
+// a command (the marker file would appear), and a device that never ends is
+// not read (the decoding would never return). Standard input stays
+// available by its names.
+TEST(DataFileNames, PipesAndDevicesAreNotOpened) {
+    qmxtest::TempDir dir;
+    const std::string marker = dir.file("ran");
+    const std::string texts[] = {
+        "|touch " + marker + ":ne",
+        "fi:|touch " + marker,
+        "id:|touch " + marker + ":DEN",
+        "/dev/zero:ne",
+        "fi:/dev/zero",
+        "id:/dev/zero:DEN",
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        DomainRecord d;
+        qmxtest::Capture out(1);
+        qmxtest::Capture err(2);
+        DOM_decode(text.c_str(), &d);
+        EXPECT_FALSE(std::filesystem::exists(marker));
+    }
+}
+
+} // namespace
