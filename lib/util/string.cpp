@@ -563,14 +563,12 @@ int chk_arg(const char *word, const char *const *list, int n) {
             }
         }
     }
-    if (*word != '\0' && string_is_num(word) != 0 && *word != '-') {
-        // Read as a decimal integer; overlong digit strings are not a
-        // number in 1..n.
-        char *end = nullptr;
-        const long v = std::strtol(word, &end, 10);
-        if (end != word && *end == '\0' && v >= 1 && v <= n) {
-            return static_cast<int>(v);
-        }
+    // The word read as a decimal integer, as atoi reads one: leading white
+    // space and a sign allowed, the number ends at the first non-digit.
+    // Overlong digit strings saturate and so are not a number in 1..n.
+    const long v = std::strtol(word, nullptr, 10);
+    if (v >= 1 && v <= n) {
+        return static_cast<int>(v);
     }
     return kMissing;
 }

@@ -175,7 +175,9 @@ int fskipline(FILE *fp) {
     }
     while ((c = std::getc(fp)) != EOF && c != '\n') {
     }
-    return 0;
+    // As "%*[^\n]%*c" counts: a last line without its line feed leaves the
+    // final "%*c" at the end of the input, and the scan reports EOF.
+    return c == EOF ? EOF : 0;
 }
 
 int fgetnline(FILE *fp, char *buf, int n) {

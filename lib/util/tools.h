@@ -40,7 +40,8 @@ extern "C" {
 int fgetline(FILE *fp, char *buf);
 
 /* Skips up to and including the next line feed; nothing when the stream
- * stands at a line feed. Returns the scan result (0, or EOF at the end). */
+ * stands at a line feed. Returns the scan result: 0, or EOF when the stream
+ * ends before a line feed. */
 int fskipline(FILE *fp);
 
 /* At most `n` characters into `buf` (n+1 bytes). Returns the number of

@@ -260,6 +260,8 @@ TEST(SetParams, CountMismatchLeavesRecordAlone) {
 }
 
 TEST(SetParams, FailingFieldCode) {
+    qmxtest::TempDir empty; // no region file: look-ups find nothing
+    RES_put("file_path", empty.path().c_str());
     struct Row {
         const char *why;
         std::vector<const char *> fields;
@@ -274,6 +276,7 @@ TEST(SetParams, FailingFieldCode) {
         {"plon without number", {"ps", "e", "40", "-100", "1", "1"}, {1, 3, 5, 6, 9, 10}, 3},
         {"location must begin with id:", {"DEN"}, {4}, 4},
         {"region refuses id:", {"id:DEN"}, {11}, 11},
+        {"region refuses only lower-case id: (ID:DEN is FILE:ABBR)", {"ID:DEN"}, {11}, 0},
         {"matched", {"ps", "40", "-100"}, {1, 5, 6}, 0},
     };
     for (const Row &row : rows) {

@@ -196,7 +196,8 @@ TEST_F(RegionFile, RegionForms) {
                           "eu Europe 1 ps,54,12,33,25,1.6,1.6\n");
     data.write("one.reg", "ps,50,10,11,9,1.0,1.0\n");
     data.write("my.reg", "a1 First 1 ps,30,20,21,11,1,1\n"
-                         "b2 Second 1 ps,-30,100,31,21,2,2\n");
+                         "b2 Second 1 ps,-30,100,31,21,2,2\n"
+                         "bad Invalid 1 ps,40\n");
     const RegionRow rows[] = {
         {"region file before the built-in table", "ne", 2,
          Rec().proj(1).centre(45, -70).grid(25, 17).spacing(0.5f, 0.5f).r},
@@ -210,6 +211,9 @@ TEST_F(RegionFile, RegionForms) {
         {"abbreviation in a named file", "my.reg:b2", 2,
          Rec().proj(1).centre(-30, 100).grid(31, 21).spacing(2, 2).r},
         {"absent abbreviation in a named file", "my.reg:zz", 2, Rec().r},
+        // The nested decoding fails (its last form read "ps" as a latitude
+        // and failed), yet the region form matched.
+        {"an entry that is no valid domain still gives a region", "my.reg:bad", 2, Rec().r},
         {"file name with an empty abbreviation loads the menu", "my.reg:", 2, Rec().r},
     };
     for (const RegionRow &row : rows) {

@@ -42,6 +42,14 @@ qmx_e2e(NAME region.builtin_without_file
   ARGS -fp @WORK@ -pd NE earth2grid 42,-76
   OUT_REGEX "${_rg_12_8}")
 
+# The decoding traces (bit 0x40000000): a region's specification is decoded
+# one level down, with its own lines, before the outer form's line.
+set(_rg_parsing "\\*\\*\\*\\*\\*\\*\\*\\* PARSING DOMAIN: ")
+qmx_e2e(NAME region.nested_traces
+  ARGS -fp @WORK@ -me warn,+debugc -pd ne earth2grid 45,-70
+  FILES qmx.reg "ne Test 1 ps,45,-70,25,17,0.5,0.5\n"
+  OUT_REGEX "^${_rg_parsing}1 ne\n${_rg_parsing}7 ps,45,-70,25,17,0\\.5,0\\.5\n 0 proj,clat,clon,nx,ny,dx,dy\n 0 reg:REG\n(11\\.99999[0-9]|12\\.00000[0-9]),(7\\.99999[0-9]|8\\.00000[0-9])\n$")
+
 # ---- Region file references ------------------------------------------------
 
 qmx_e2e(NAME region.fi_first_entry

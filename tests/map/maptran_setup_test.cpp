@@ -410,12 +410,14 @@ TEST(MapGrid, ScaleFactor) {
     };
     DomainRecord lambert = make_domain(4, 40, -100);
     lambert.param3 = 0.97f;
+    // True at 45 degrees: the factor still assumes 60.
+    DomainRecord true45 = make_domain(1, 45, 0);
+    true45.param1 = 45.0f;
     const Row rows[] = {
         {"polar stereographic at 60: 1.866 / (1 + sin 60)", make_domain(1, 60, -105), 60,
          1.866 / (1 + std::sqrt(3.0) / 2), 1e-6},
         {"polar stereographic at the pole: 0.933", make_domain(1, 60, -105), 90, 0.933, 1e-6},
-        {"true latitude ignored", make_domain(1, 45, 0), 60, 1.866 / (1 + std::sqrt(3.0) / 2),
-         1e-6},
+        {"true latitude ignored", true45, 60, 1.866 / (1 + std::sqrt(3.0) / 2), 1e-6},
         {"Lambert: param3", lambert, 10, 0.97, 1e-7},
         {"Mercator: 1", make_domain(3, 0, 0), 60, 1.0, 0},
     };

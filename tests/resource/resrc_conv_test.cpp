@@ -341,8 +341,39 @@ TEST(ResConv, WhichTypesActWithoutDestination) {
         // The global types act; every other type needs a destination.
         const bool global = type == 9 || type == 10 || type == 12 || type == 16 || type == 18 ||
                             type == 22 || type == 23;
+        FLAG_set(2, kUnchanged);
         EXPECT_EQ(RES_conv_data("none", nullptr, 0, type), global ? 1 : 0);
+        EXPECT_EQ(FLAG_get(2), kUnchanged); // the device needs its destination first
+        // Without a destination a missing text is no truth value either.
+        const bool bare = type == 22 || type == 23;
+        EXPECT_EQ(RES_conv_data(nullptr, nullptr, 0, type), bare ? 1 : 0);
     }
+}
+
+// Start-up applies the option rows without destinations: the global types
+// take effect at once, the device waits until a command reads it.
+TEST(ResConv, StartUpAppliesTheGlobalTypes) {
+    const char *argv[] = {"prog", "-dr", "map,grid", "-de", "p",      "-pf",
+                          "app",  "-pl", "CF",       "-ho", "2d06:30"};
+    const int keys[] = {44, 46, 47, 58, 89, 0};
+    const int positional[] = {0};
+    ASSERT_EQ(RES_init(11, argv, keys, positional), 1);
+    EXPECT_EQ(FLAG_getplot(8), 1);
+    EXPECT_EQ(FLAG_getplot(9), 1);
+    EXPECT_EQ(FLAG_getplot(7), 0);
+    EXPECT_EQ(FLAG_getplot(12), 2);
+    EXPECT_EQ(FLAG_get(2), QMX_MISSING);
+    EXPECT_EQ(FLAG_get(15), 2);
+    EXPECT_EQ(FLAG_get(11), 15);
+    DateRecord d{};
+    FILE_get_time(&d);
+    EXPECT_EQ(d.day, 2);
+    EXPECT_EQ(d.hour, 6);
+    EXPECT_EQ(d.minute, 30);
+    const char *param = nullptr;
+    EXPECT_EQ(RES_getval("device", &param, sizeof param, RES_DEVICE), 1);
+    EXPECT_EQ(FLAG_get(2), 4);
+    EXPECT_EQ(param, nullptr); // a single letter names no file
 }
 
 TEST(ResConv, WhichTypesActWithoutText) {

@@ -340,6 +340,8 @@ TEST(ChkArg, NameOrNumber) {
         {"zero", "0", -9999},
         {"negative", "-1", -9999},
         {"prefix of a name", "pro", -9999},
+        {"digits before other text read as their number", "2nd", 2},
+        {"leading blank and plus sign, as a decimal read takes them", " +1", 1},
         {"empty", "", -9999},
         {"digits beyond any integer", "99999999999999999999", -9999},
     };

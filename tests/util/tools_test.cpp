@@ -149,6 +149,13 @@ TEST(LineReaders, SkipLine) {
         Stream s("");
         EXPECT_EQ(fskipline(s.fp), EOF);
     }
+    {
+        // "%*[^\n]%*c": the text is passed over, then "%*c" meets the end.
+        SCOPED_TRACE("last line without a line feed");
+        Stream s("abc");
+        EXPECT_EQ(fskipline(s.fp), EOF);
+        EXPECT_EQ(std::fgetc(s.fp), EOF);
+    }
 }
 
 TEST(LineReaders, NoRoomReadsNothing) {
