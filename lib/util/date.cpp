@@ -56,12 +56,22 @@ const int *month_table(int year) {
     return DATE_is_leap(year) != 0 ? kNumDayLeap : kNumDay;
 }
 
-// Leap days between 1970 and the given year and month by the four-year
-// rule, exact from 1901 to 2099: February 29 of a year divisible by four
-// counts only from March on, so January and February lack it.
+// Leap years in 1..year of the Gregorian calendar (floor division, so that
+// the count stays defined for any year).
+int64_t gregorian_leaps(int64_t year) {
+    const auto floor_div = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && (a < 0)); };
+    return floor_div(year, 4) - floor_div(year, 100) + floor_div(year, 400);
+}
+
+// L, the leap days since 1970 before the given month: February 29 counts
+// only from March on, so January and February lack their year's own. The
+// four-year rule ((year - 1900) / 4 - 17) gives the same from 1901 to 2099;
+// the Gregorian count keeps day numbers and seconds right beyond those
+// years too, so that they agree with DATE_days_date and DATE_is_leap
+// (2100-03-01 is day 47542, not 47543).
 int64_t leap_days(int64_t year, int month) {
-    int64_t l = (year - 1900) / 4 - 17;
-    if ((month == 1 || month == 2) && (year - 1900) % 4 == 0) {
+    int64_t l = gregorian_leaps(year) - gregorian_leaps(1969);
+    if ((month == 1 || month == 2) && DATE_is_leap(static_cast<int>(year)) != 0) {
         --l;
     }
     return l;

@@ -106,14 +106,14 @@ TEST(DateNumSec, BrokenDownTime) {
     EXPECT_EQ(DATE_num_sec_tm(nullptr), -1);
     // Fields at the ends of the int range: a month beyond 0-11 is January
     // (2000-01-01); a year is held at the int limit and its seconds wrap to
-    // 32 bits (by hand: 31536000 * (2147483647 - 1970) + 86400 * 536870419
-    // leap days, modulo 2^32).
+    // 32 bits (by hand: 31536000 * (2147483647 - 1970) + 86400 * 520764307
+    // Gregorian leap days, modulo 2^32).
     t.tm_year = 100;
     t.tm_mon = INT_MAX;
     EXPECT_EQ(DATE_num_sec_tm(&t), 946684800);
     t.tm_year = INT_MAX;
     t.tm_mon = 0;
-    EXPECT_EQ(DATE_num_sec_tm(&t), -2070509056);
+    EXPECT_EQ(DATE_num_sec_tm(&t), -2069181952);
 }
 
 TEST(DateIsLeap, GregorianRules) {
@@ -167,9 +167,36 @@ TEST(DateDayNumbers, MonthOutOfRangeAddsNoMonthDays) {
 }
 
 TEST(DateDayNumbers, YearAtTheIntLimitWraps) {
-    // By hand: 1 + 365 * (-2147483648 - 1970) + ((-2147483648 - 1900) / 4 -
-    // 17) leap days + 59 days before March = -784369121914, modulo 2^32.
-    EXPECT_EQ(DATE_date_days(INT_MIN, 3, 1), 1609893254);
+    // By hand: 1 + 365 * (-2147483648 - 1970) + the Gregorian leap days
+    // between (floor(y/4) - floor(y/100) + floor(y/400) less 477 for 1969)
+    // + 59 days before March = -784353015772, modulo 2^32.
+    EXPECT_EQ(DATE_date_days(INT_MIN, 3, 1), 1625999396);
+}
+
+TEST(DateDayNumbers, DateToDayNumberFollowsTheGregorianCalendar) {
+    // Independent calendar (days since 1970-01-01, plus one): the two
+    // directions agree beyond the years the four-year rule covers.
+    struct Row {
+        const char *why;
+        int year, month, day;
+        int days;
+    };
+    const Row rows[] = {
+        {"2100 is not a leap year", 2100, 3, 1, 47542},
+        {"1900 is not a leap year", 1900, 3, 1, -25507},
+        {"2400 is one", 2400, 2, 29, 157114},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.why);
+        EXPECT_EQ(DATE_date_days(r.year, r.month, r.day), r.days);
+        int y = 0;
+        int m = 0;
+        int d = 0;
+        DATE_days_date(r.days, &y, &m, &d);
+        EXPECT_EQ(y, r.year);
+        EXPECT_EQ(m, r.month);
+        EXPECT_EQ(d, r.day);
+    }
 }
 
 TEST(DateDayNumbers, DayNumberToDateFollowsTheGregorianCalendar) {
