@@ -123,7 +123,9 @@ void print_result(float r1, float r2) {
     MESS_print(kPrint, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
 }
 
-void print_corners(const DomainRecord &dom, bool to_earth) {
+// The corners are grid points: each goes through the grid2proj or
+// grid2earth chain.
+void print_corners(const DomainRecord &dom, const Conversion &chain) {
     const float right = static_cast<float>(dom.nx) - 1.0f;
     const float bottom = static_cast<float>(dom.ny) - 1.0f;
     struct Corner {
@@ -136,18 +138,11 @@ void print_corners(const DomainRecord &dom, bool to_earth) {
                               {"LL: ", 0.0f, bottom},
                               {"LR: ", right, bottom}};
     for (const Corner &c : corners) {
-        float x = qmx::kMissingF;
-        float y = qmx::kMissingF;
-        const bool on_grid = MAP_grid_tran(c.gx, c.gy, &x, &y) == 0;
-        float r1 = x;
-        float r2 = y;
-        if (to_earth) {
-            r1 = qmx::kMissingF;
-            r2 = qmx::kMissingF;
-            if (on_grid) MAP_untran(x, y, &r1, &r2);
-        }
+        float r1 = qmx::kMissingF;
+        float r2 = qmx::kMissingF;
+        run_chain(chain.chain, c.gx, c.gy, r1, r2);
         MESS_print(kPrint, "%s", c.label);
-        MESS_print(kLabel, "%s", to_earth ? "lat,lon = " : "x,y = ");
+        MESS_print(kLabel, "%s", chain.label);
         print_result(r1, r2);
     }
 }
@@ -225,7 +220,9 @@ int main(int argc, char **argv) {
     }
 
     if (is_corners(conversion)) {
-        print_corners(dom, same_name(conversion, kCorners2Earth));
+        const char *chain = same_name(conversion, kCorners2Earth) ? "grid2earth" : "grid2proj";
+        for (const Conversion &c : kConversions)
+            if (same_name(c.name, chain)) print_corners(dom, c);
         return output_status();
     }
 

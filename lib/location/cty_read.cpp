@@ -3,6 +3,8 @@
 // look-up of one place by identifier, name or WMO number.
 #include "location/cty_read.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -29,15 +31,6 @@ struct State {
     int cty_fd = -1;
 };
 State st;
-
-bool equals_nocase(const char *a, const char *b) {
-    for (; *a && *b; ++a, ++b) {
-        if (std::tolower(static_cast<unsigned char>(*a)) !=
-            std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    }
-    return *a == *b;
-}
 
 // One text field of at most `width` characters (fscanf "%<width>s"): a
 // longer word is cut and its rest left for the next field. 1 when read,
@@ -153,7 +146,7 @@ int CTY_open_file(const char *name, int *count) {
     const char *file = nullptr;
     const char *city = RES_get("city_file");
     if (city != nullptr && city[0] != '\0') {
-        if (equals_nocase(city, "none")) return -1;
+        if (strcasecmp(city, "none") == 0) return -1;
         file = city;
     } else {
         file = (name != nullptr && name[0] != '\0') ? name : "sao.cty";
@@ -193,8 +186,8 @@ int CTY_get(const char *name, const char *key, CtyRecord *rec) {
     while (!found && CTY_read(fd, rec) > 0) {
         char wmo[16];
         std::snprintf(wmo, sizeof wmo, "%05d", static_cast<int>(rec->wmo));
-        found =
-            equals_nocase(key, rec->id) || equals_nocase(key, rec->name) || equals_nocase(key, wmo);
+        found = strcasecmp(key, rec->id) == 0 || strcasecmp(key, rec->name) == 0 ||
+                strcasecmp(key, wmo) == 0;
     }
     CTY_close(fd);
     return found ? 1 : 0;

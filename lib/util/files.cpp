@@ -4,6 +4,7 @@
 #include "util/files.h"
 
 #include <pwd.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -34,15 +35,6 @@ struct State {
     std::vector<FILE *> pipes;
 };
 State st;
-
-bool equals_nocase(const char *a, const char *b) {
-    for (; *a && *b; ++a, ++b) {
-        const int ca = (*a >= 'A' && *a <= 'Z') ? *a - 'A' + 'a' : *a;
-        const int cb = (*b >= 'A' && *b <= 'Z') ? *b - 'A' + 'a' : *b;
-        if (ca != cb) return false;
-    }
-    return *a == *b;
-}
 
 // Copies `text` into `out` of `size` bytes, cut at size - 1, terminated.
 void copy_out(const std::string &text, char *out, size_t size) {
@@ -101,7 +93,7 @@ extern "C" {
 int FILE_is_stdio(const char *name) {
     if (name == nullptr || name[0] == '\0') return 1;
     if (std::strcmp(name, "-") == 0) return 1;
-    return (equals_nocase(name, "std") || equals_nocase(name, "stdn")) ? 1 : 0;
+    return (strcasecmp(name, "std") == 0 || strcasecmp(name, "stdn") == 0) ? 1 : 0;
 }
 
 int FILE_fullpath(const char *name) {
