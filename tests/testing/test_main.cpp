@@ -8,6 +8,17 @@
 #include <cstdlib>
 
 #include "testing/fixtures.h"
+#include "testing/reset.h"
+
+namespace {
+
+// Before every test, every module starts from its initial state, so a test
+// never depends on what an earlier one in the same process left behind.
+class ResetModules : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { qmxtest::reset_all(); }
+};
+
+} // namespace
 
 int main(int argc, char **argv) {
     qmxtest::clear_qmx_env();
@@ -18,5 +29,6 @@ int main(int argc, char **argv) {
     setenv("LC_ALL", "C", 1);
     std::setlocale(LC_ALL, "C");
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetModules);
     return RUN_ALL_TESTS();
 }
