@@ -26,11 +26,6 @@ constexpr int kPositional[] = {104, 0};
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qmxfuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string text = qmxfuzz::as_text(data, size);
     // The message option may come from any word or variable.

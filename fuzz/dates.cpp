@@ -10,11 +10,6 @@
 #include "fuzz_common.h"
 #include "util/date.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qmxfuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmxfuzz::reset();
     int32_t v[9] = {};

@@ -5,11 +5,6 @@
 #include "fuzz_common.h"
 #include "resource/def_read.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qmxfuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmxfuzz::reset();
     qmxfuzz::write_file("qmx.cfg", std::string_view(reinterpret_cast<const char *>(data), size));

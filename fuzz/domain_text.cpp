@@ -8,11 +8,6 @@
 #include "map/maptran.h"
 #include "resource/resrc.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qmxfuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmxfuzz::reset();
     const std::string text = qmxfuzz::as_text(data, size);

@@ -119,6 +119,17 @@ std::string write_file(const std::string &name, std::string_view data) {
     return path;
 }
 
+std::string key_and_file(const uint8_t *data, size_t size, const std::string &name) {
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
+    const size_t nl = input.find('\n');
+    if (nl == std::string_view::npos) {
+        write_file(name, input);
+        return {};
+    }
+    write_file(name, input.substr(nl + 1));
+    return std::string(input.substr(0, nl));
+}
+
 bool stays_in_scratch(std::string_view text) {
     return text.find_first_of("|/\\~") == std::string_view::npos;
 }
@@ -138,3 +149,8 @@ std::vector<std::string> split(std::string_view text, char sep) {
 }
 
 } // namespace qmxfuzz
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    qmxfuzz::init();
+    return 0;
+}

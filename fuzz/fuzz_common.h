@@ -19,7 +19,8 @@ struct ExitCalled {
     int status;
 };
 
-// Once per process: a fresh scratch directory becomes the working
+// Once per process, from LLVMFuzzerInitialize (defined once for every
+// target in fuzz_common.cpp): a fresh scratch directory becomes the working
 // directory, standard input reads /dev/null, standard output is discarded,
 // the qmx* environment is cleared and qmxdefault/qmxfile point at the
 // scratch and shipped-data directories.
@@ -45,6 +46,11 @@ void clear_scratch();
 // Writes `data` to `name` in the scratch directory (mode 0600, so the
 // defaults-file owner rule accepts it) and returns its full path.
 std::string write_file(const std::string &name, std::string_view data);
+
+// The input's first line, a key to look up, is returned; the rest is
+// written as the data file `name` in the scratch directory (all of the
+// input, and an empty key, when it has no line feed).
+std::string key_and_file(const uint8_t *data, size_t size, const std::string &name);
 
 // True when a text may reach the message option (and so name message files)
 // without leaving the scratch directory or starting a command: no "|", no

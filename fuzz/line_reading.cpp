@@ -9,11 +9,6 @@
 #include "fuzz_common.h"
 #include "util/tools.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qmxfuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 2) return -1;
     const int n = data[0]; // 0 to 255: also the n < 1 case

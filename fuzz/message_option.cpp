@@ -6,11 +6,6 @@
 #include "console/mess.h"
 #include "fuzz_common.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qmxfuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string text = qmxfuzz::as_text(data, size);
     if (!qmxfuzz::stays_in_scratch(text)) return -1; // not added to the corpus

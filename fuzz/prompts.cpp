@@ -9,11 +9,6 @@
 #include "console/system.h"
 #include "fuzz_common.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qmxfuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return -1; // fmemopen refuses an empty buffer
     qmxfuzz::reset();

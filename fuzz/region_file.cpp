@@ -9,17 +9,9 @@
 #include "fuzz_common.h"
 #include "resource/resrc.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qmxfuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmxfuzz::reset();
-    const std::string_view input(reinterpret_cast<const char *>(data), size);
-    const size_t nl = input.find('\n');
-    const std::string abbr(input.substr(0, nl == std::string_view::npos ? 0 : nl));
-    qmxfuzz::write_file("fuzz.reg", nl == std::string_view::npos ? input : input.substr(nl + 1));
+    const std::string abbr = qmxfuzz::key_and_file(data, size, "fuzz.reg");
     qmxfuzz::guarded([&] {
         RES_put("file_path", qmxfuzz::scratch_dir().c_str());
         char spec[256];

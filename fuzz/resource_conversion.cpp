@@ -15,11 +15,6 @@
 #include "util/date.h"
 #include "util/files.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qmxfuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return -1;
     const int type = data[0] % 24;

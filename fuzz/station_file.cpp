@@ -10,18 +10,10 @@
 #include "location/cty_read.h"
 #include "resource/resrc.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qmxfuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmxfuzz::reset();
-    const std::string_view input(reinterpret_cast<const char *>(data), size);
-    const size_t nl = input.find('\n');
-    const std::string key(input.substr(0, nl == std::string_view::npos ? 0 : nl));
-    const std::string path = qmxfuzz::write_file(
-        "fuzz.cty", nl == std::string_view::npos ? input : input.substr(nl + 1));
+    const std::string key = qmxfuzz::key_and_file(data, size, "fuzz.cty");
+    const std::string path = qmxfuzz::scratch_dir() + "/fuzz.cty";
     qmxfuzz::guarded([&] {
         CtyRecord rec{};
         if (CTY_open(path.c_str(), 0, 3) >= 0) {
