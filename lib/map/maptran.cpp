@@ -731,6 +731,20 @@ double grid_turn(double x, double y) {
     return pole ? -d.plon : -atan2d(x, y);
 }
 
+// The array forms: the per-point conversion Fn over n points, counting
+// the points whose status is Ok. Each point's inputs are read before its
+// outputs are written, so the outputs may alias the inputs.
+using Conversion = int (*)(float, float, float *, float *);
+template <Conversion Fn, int Ok>
+size_t convert_array(size_t n, const float *a, const float *b, float *x, float *y) {
+    if (a == nullptr || b == nullptr || x == nullptr || y == nullptr) return 0;
+    size_t done = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (Fn(a[i], b[i], &x[i], &y[i]) == Ok) ++done;
+    }
+    return done;
+}
+
 } // namespace
 
 extern "C" {
@@ -1003,6 +1017,22 @@ int MAP_grid_untran(float x, float y, float *gx, float *gy) {
     *gx = f32((static_cast<double>(x) - st.limits[0]) / st.domain.dx);
     *gy = f32((static_cast<double>(st.limits[3]) - y) / st.domain.dy);
     return grid_result(gx, gy);
+}
+
+size_t MAP_tran_array(size_t n, const float *a, const float *b, float *x, float *y) {
+    return convert_array<MAP_tran, 1>(n, a, b, x, y);
+}
+
+size_t MAP_untran_array(size_t n, const float *a, const float *b, float *x, float *y) {
+    return convert_array<MAP_untran, 1>(n, a, b, x, y);
+}
+
+size_t MAP_grid_tran_array(size_t n, const float *a, const float *b, float *x, float *y) {
+    return convert_array<MAP_grid_tran, 0>(n, a, b, x, y);
+}
+
+size_t MAP_grid_untran_array(size_t n, const float *a, const float *b, float *x, float *y) {
+    return convert_array<MAP_grid_untran, 0>(n, a, b, x, y);
 }
 
 int MAP_tran_ep(float lat, float lon, float *point) {
