@@ -2,8 +2,12 @@
 // its reset here.
 #include "testing/reset.h"
 
+#include "map/maptran_testing.h"
+
 namespace qmxtest {
 
-void reset_all() {}
+void reset_all() {
+    qmx::testing::reset_maptran();
+}
 
 } // namespace qmxtest
