@@ -16,6 +16,7 @@
 #include "map/maptran.h"
 #include "location/cty_read.h"
 #include "location/table.h"
+#include "location/cty_tool.h"
 #include "calc/calc.h"
 
 #endif

@@ -2,8 +2,12 @@
 // its reset here.
 #include "testing/reset.h"
 
+#include "location/cty_tool_testing.h"
+
 namespace qmxtest {
 
-void reset_all() {}
+void reset_all() {
+    qmx::testing::reset_cty_tool();
+}
 
 } // namespace qmxtest
