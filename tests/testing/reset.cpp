@@ -2,12 +2,14 @@
 // its reset here.
 #include "testing/reset.h"
 
+#include "location/cty_tool_testing.h"
 #include "map/maptran_testing.h"
 
 namespace qmxtest {
 
 void reset_all() {
     qmx::testing::reset_maptran();
+    qmx::testing::reset_cty_tool();
 }
 
 } // namespace qmxtest
