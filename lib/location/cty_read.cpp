@@ -12,6 +12,7 @@
 
 #include "console/mess.h"
 #include "resource/resrc.h"
+#include "util/data_file_internal.h"
 #include "util/files.h"
 #include "util/tools.h"
 
@@ -81,7 +82,14 @@ int CTY_open(const char *name, int mode, int info) {
         FILE_close(st.city_file);
         st.city_file = nullptr;
     }
-    FILE *fp = FILE_open(name, mode == 0 ? "r" : "w");
+    // A location file is data whatever its name came from (a domain text,
+    // the city_file resource, its environment variable): never a command,
+    // and read only when it is a regular file.
+    FILE *fp = nullptr;
+    if (mode == 0)
+        fp = qmx::files::open_data_file(name, "CTY_open");
+    else if (name == nullptr || name[0] != '|')
+        fp = FILE_open(name, "w");
     if (fp == nullptr) return -1;
     st.city_file = fp;
     st.file_type = info;

@@ -730,11 +730,11 @@ int RES_append(int opt_index, const char *name, const char *value, int type) {
         e->value = copy_value(value);
         return 0;
     }
+    // Appended in place: the string's geometric growth keeps a long run of
+    // positional words linear, where rebuilding the joined text for every
+    // word copied all the words before it again.
     try {
-        std::string joined;
-        joined.reserve(e->value->size() + std::strlen(value) + 1);
-        joined.append(*e->value).append(1, '\n').append(value);
-        e->value = std::move(joined);
+        e->value->append(1, '\n').append(value);
     } catch (const std::bad_alloc &) {
         e->value.reset();
     }

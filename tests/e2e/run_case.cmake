@@ -19,6 +19,14 @@ while(i LESS nfiles)
   math(EXPR i "${i} + 2")
 endwhile()
 
+foreach(cmd ${CASE_SETUP})
+  string(REPLACE "@WORK@" "${CASE_WORK}" cmd "${cmd}")
+  execute_process(COMMAND /bin/sh -c "${cmd}" WORKING_DIRECTORY ${CASE_WORK} RESULT_VARIABLE setup_rc)
+  if(NOT setup_rc EQUAL 0)
+    message(FATAL_ERROR "set-up command failed (${setup_rc}): ${cmd}")
+  endif()
+endforeach()
+
 set(envs "PATH=/usr/local/bin:/usr/bin:/bin" "HOME=${CASE_WORK}" "LC_ALL=C" "TZ=UTC"
          "qmxdefault=${CASE_WORK}")
 foreach(e ${CASE_ENV})
