@@ -39,7 +39,12 @@ State st;
 int scan_text(FILE *fp, char *dst, int width) {
     char fmt[16];
     std::snprintf(fmt, sizeof fmt, "%%%ds", width);
+    // The field width is built at run time on purpose; the format is always
+    // "%<digits>s" with a width below the destination's size.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     return std::fscanf(fp, fmt, dst);
+#pragma GCC diagnostic pop
 }
 
 // Moves over input while `keep(c)` holds; the first other character stays.
