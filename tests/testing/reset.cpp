@@ -2,8 +2,12 @@
 // its reset here.
 #include "testing/reset.h"
 
+#include "util/date_tz_testing.h"
+
 namespace qmxtest {
 
-void reset_all() {}
+void reset_all() {
+    qmx::testing::reset_date();
+}
 
 } // namespace qmxtest
