@@ -12,6 +12,8 @@
 
 #include "console/mess.h"
 #include "resource/resrc.h"
+#include "util/date_internal.h"
+#include "util/date_tz_testing.h"
 #include "util/files.h"
 
 namespace {
@@ -655,3 +657,19 @@ int DATE_chk_range(int hhmm) {
 }
 
 } // extern "C"
+
+namespace qmx::date {
+
+int tz_pm() {
+    return st.tz_pm;
+}
+
+} // namespace qmx::date
+
+namespace qmx::testing {
+
+void reset_date() {
+    st = State{};
+}
+
+} // namespace qmx::testing
