@@ -7,6 +7,7 @@
 // result is single precision; arithmetic is done in double and the places
 // where a formula rounds to 32 bits go through qmx::f32.
 #include "map/maptran.h"
+#include "map/maptran_testing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1166,3 +1167,11 @@ float MAP_dir(float x1_in, float y1_in, float x2_in, float y2_in) {
 }
 
 } // extern "C"
+
+namespace qmx::testing {
+
+void reset_maptran() {
+    st = State{};
+}
+
+} // namespace qmx::testing

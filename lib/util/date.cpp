@@ -2,6 +2,7 @@
 // the current time, the time zone of local-time labels and the decode
 // window of observation times.
 #include "util/date.h"
+#include "util/date_testing.h"
 
 #include <cmath>
 #include <cstdint>
@@ -649,3 +650,11 @@ int DATE_chk_range(int hhmm) {
 }
 
 } // extern "C"
+
+namespace qmx::testing {
+
+void reset_date() {
+    st = State{};
+}
+
+} // namespace qmx::testing
