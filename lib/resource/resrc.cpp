@@ -2,6 +2,7 @@
 // catalogue and start-up, the resolution of the command line, environment and
 // defaults files, value conversion and the generated option help.
 #include "resource/resrc.h"
+#include "resource/resrc_testing.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -77,11 +78,18 @@ struct State {
     State() = default;
     State(const State &) = delete;
     State &operator=(const State &) = delete;
-    ~State() {
+    ~State() { clear(); }
+
+    // Empties the store and forgets the command line.
+    void clear() {
         // Unlink one by one so a long list is not destroyed recursively.
         std::unique_ptr<Entry> e = std::move(root_res.next);
         while (e)
             e = std::move(e->next);
+        prev = &root_res;
+        index.clear();
+        clargc = 0;
+        clargv.clear();
     }
 };
 State st;
@@ -1083,3 +1091,11 @@ int RES_help_item(int code) {
     }
     return 1;
 }
+
+namespace qmx::testing {
+
+void reset_resrc() {
+    st.clear();
+}
+
+} // namespace qmx::testing

@@ -2,6 +2,7 @@
 // the current time, the time zone of local-time labels and the decode
 // window of observation times.
 #include "util/date.h"
+#include "util/date_testing.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +14,6 @@
 #include "console/mess.h"
 #include "resource/resrc.h"
 #include "util/date_internal.h"
-#include "util/date_tz_testing.h"
 #include "util/files.h"
 
 namespace {
