@@ -60,11 +60,12 @@ class Batch:
         self.ptr = ctypes.cast(buf, _PF)
 
     def empty(self):
-        """An output buffer of the same length: (keep-alive object, pointer)."""
+        """An output buffer of the same length, filled with the missing value
+        (a frame without a transform writes nothing): (buffer, pointer)."""
         if self.kind == "numpy":
-            out = np.empty(self.n, dtype=np.float32)
+            out = np.full(self.n, MISSING, dtype=np.float32)
             return out, out.ctypes.data_as(_PF)
-        out = (ctypes.c_float * max(self.n, 1))()
+        out = (ctypes.c_float * max(self.n, 1))(*([MISSING] * max(self.n, 1)))
         return out, ctypes.cast(out, _PF)
 
     def result(self, out, mask=None):
