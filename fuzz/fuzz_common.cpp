@@ -9,9 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/mess.h"
-#include "location/cty_read.h"
-#include "resource/def_read.h"
 #include "testing/reset.h"
 
 // exit() of the library while a target runs becomes an exception (linked
@@ -83,12 +80,7 @@ void init() {
 }
 
 void reset() {
-    MESS_file_close();
-    CTY_close(0);
-    DEF_close();
-    DEF_clr_tag();
     qmxtest::reset_all();
-    MESS_set(10, 0xFFFFFu); // the initial level, out2
 }
 
 void clear_scratch() {

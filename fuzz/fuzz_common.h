@@ -26,8 +26,9 @@ struct ExitCalled {
 // scratch and shipped-data directories.
 void init();
 
-// Before each input: every module back to its initial state (the tests'
-// reset_all), the message level to its default, no file left open.
+// Before each input: every module back to its initial state, through the
+// modules' test resets (the tests' reset_all): no file left open, no
+// resource, tag or message setting kept from the input before.
 void reset();
 
 // Runs `body` with exit() turned into ExitCalled; true when it returned

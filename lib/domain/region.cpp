@@ -2,6 +2,7 @@
 // the region database with its menu and prompt; domain comparison, printing
 // and the station priorities.
 #include "domain/region.h"
+#include "domain/region_testing.h"
 
 #include <strings.h>
 
@@ -906,3 +907,11 @@ int DOM_get_loc_prior(void) {
 }
 
 } // extern "C"
+
+namespace qmx::testing {
+
+void reset_region() {
+    st = State{};
+}
+
+} // namespace qmx::testing

@@ -2,6 +2,7 @@
 // current file, the opening rule with its resource overrides, and the
 // look-up of one place by identifier, name or WMO number.
 #include "location/cty_read.h"
+#include "location/cty_read_testing.h"
 
 #include <strings.h>
 
@@ -251,3 +252,12 @@ int CTY_get_loc(const char *name, const char *key, float *lat, float *lon) {
 }
 
 } // extern "C"
+
+namespace qmx::testing {
+
+void reset_cty_read() {
+    if (st.city_file != nullptr) FILE_close(st.city_file);
+    st = State{};
+}
+
+} // namespace qmx::testing

@@ -4,6 +4,7 @@
 // from a "+" item of the search path, or a DEF in one file, holds in the
 // files read after it, and an IF left open governs the next file.
 #include "resource/def_read.h"
+#include "resource/def_read_testing.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -392,3 +393,12 @@ int DEF_env(const char *name, const char *var, char *out, size_t size) {
     }
     return 0;
 }
+
+namespace qmx::testing {
+
+void reset_def_read() {
+    DEF_close();
+    st = State{};
+}
+
+} // namespace qmx::testing

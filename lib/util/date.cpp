@@ -2,6 +2,7 @@
 // the current time, the time zone of local-time labels and the decode
 // window of observation times.
 #include "util/date.h"
+#include "util/date_testing.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "console/mess.h"
 #include "resource/resrc.h"
+#include "util/date_internal.h"
 #include "util/files.h"
 
 namespace {
@@ -655,3 +657,19 @@ int DATE_chk_range(int hhmm) {
 }
 
 } // extern "C"
+
+namespace qmx::date {
+
+int tz_pm() {
+    return st.tz_pm;
+}
+
+} // namespace qmx::date
+
+namespace qmx::testing {
+
+void reset_date() {
+    st = State{};
+}
+
+} // namespace qmx::testing

@@ -14,7 +14,7 @@
 
 #include "testing/fixtures.h"
 #include "util/date.h"
-#include "util/date_testing.h"
+#include "testing/dates.h"
 
 namespace {
 
