@@ -2,8 +2,12 @@
 // its reset here.
 #include "testing/reset.h"
 
+#include "util/files_testing.h"
+
 namespace qmxtest {
 
-void reset_all() {}
+void reset_all() {
+    qmx::testing::reset_files();
+}
 
 } // namespace qmxtest
