@@ -26,6 +26,7 @@ namespace qmx::files {
 namespace {
 
 constexpr int kDefaultSearchCount = 500;    // periods the latest search tries
+constexpr int kMaxSearchCount = 10000;      // a larger count could search for hours
 constexpr int kAskCount = 4;                // questions for the input file
 constexpr int kAnswerMax = 79;              // characters of an answer
 constexpr int kExitNotFound = 10;           // status when no input file is found
@@ -137,36 +138,47 @@ DateRecord date_of(long long t) {
 }
 
 // Goes back from `t` to the most recent moment that matches the selected
-// month, day, hour and minute.
+// month, day, hour and minute: the selected fields replace those of t; when
+// that lies later than t (the first selected field that differs is later),
+// the next larger field that is not selected goes back by one. With one
+// selected field this is the familiar rule (a later hour goes back a day, a
+// later month a year); with several, the fields stay as selected (a day and a
+// later hour go back a month, not to the day before).
 long long fit_to_selected(long long t) {
     DateRecord sel;
     FILE_get_time(&sel);
     DateRecord d = date_of(t);
-    if (sel.month >= 1 && sel.month <= 12) {
-        if (sel.month > d.month) --d.year;
-        d.month = sel.month;
+    const int now[5] = {d.year, d.month, d.day, d.hour, d.minute};
+    const bool chosen[5] = {false, sel.month >= 1 && sel.month <= 12, sel.day >= 1 && sel.day <= 31,
+                            sel.hour >= 0 && sel.hour <= 23, sel.minute >= 0 && sel.minute <= 59};
+    const int want[5] = {d.year, sel.month, sel.day, sel.hour, sel.minute};
+    int32_t *fields[5] = {&d.year, &d.month, &d.day, &d.hour, &d.minute};
+    int later = -1;
+    for (int i = 1; i < 5; ++i) {
+        if (!chosen[i]) continue;
+        *fields[i] = want[i];
+        if (later < 0 && want[i] != now[i]) later = want[i] > now[i] ? i : 5;
     }
-    if (sel.day >= 1 && sel.day <= 31) {
-        if (sel.day > d.day && --d.month < 1) {
+    if (later < 0 || later == 5) return DATE_num_sec(&d);
+    int unit = later - 1;
+    while (unit > 0 && chosen[unit])
+        --unit;
+    switch (unit) {
+    case 0:
+        --d.year;
+        break;
+    case 1:
+        if (--d.month < 1) {
             d.month = 12;
             --d.year;
         }
-        d.day = sel.day;
+        break;
+    case 2:
+        return DATE_num_sec(&d) - 86400LL;
+    default:
+        return DATE_num_sec(&d) - 3600LL;
     }
-    t = DATE_num_sec(&d);
-    if (sel.hour >= 0 && sel.hour <= 23) {
-        d = date_of(t);
-        if (sel.hour > d.hour) d = date_of(t - 86400);
-        d.hour = sel.hour;
-        t = DATE_num_sec(&d);
-    }
-    if (sel.minute >= 0 && sel.minute <= 59) {
-        d = date_of(t);
-        if (sel.minute > d.minute) d = date_of(t - 3600);
-        d.minute = sel.minute;
-        t = DATE_num_sec(&d);
-    }
-    return t;
+    return DATE_num_sec(&d);
 }
 
 // A signed span "[+|-]DdH[:M]" or "[+|-]H[:M]" (no sign: earlier).
@@ -624,7 +636,7 @@ int FILE_set_current(const char *spec_in, char *out, size_t size) {
         if (pos < s.size() && s[pos] == '#') {
             ++pos;
             const auto n = qmx::text::scan_int(s.substr(pos));
-            count = n.ok() ? n.value : 0;
+            count = n.ok() ? std::min(n.value, qf::kMaxSearchCount) : 0;
             pos += n.used;
         }
         std::string name;
