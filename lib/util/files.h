@@ -140,7 +140,7 @@ int QMX_share(int value);
 #define FILE_TYPE_META 8
 #define FILE_TYPE_IMG 9
 
-/* Selects the convention of `spec`: "none" clears the template (result 0);
+/* Selects the convention of `request`: "none" clears the template (result 0);
  * "@template" takes the rest as the template (result 1); otherwise every
  * ":k=value" part stores a name key (FILE_set_key) and is cut off, and the
  * rest is looked up in the name-convention file (resource name_conv, default
@@ -151,7 +151,7 @@ int QMX_share(int value);
  * line: result 1. Otherwise the specification itself becomes the template:
  * result 0. The first call clears every name key; every call empties the
  * file name. */
-int FILE_set_name(const char *spec);
+int FILE_set_name(const char *request);
 
 /* Sets the period, template and header template from "period template
  * [header]" ("%d %s %s"; a missing or "-" header is none). Returns 0. */
@@ -235,11 +235,14 @@ int FILE_type(const char *name);
  * "H[:M]"; a leading "cu" is skipped) into a file name in `out` of `size`
  * bytes: the reference time (the "#" time, else "qmxcurtime", else the
  * clock), fitted back to the selected time, moved by the first offset,
- * searched back one period at a time (at most count periods, 500 by default)
- * for a file larger than the minimum size, moved by the second offset.
+ * searched back (forward after a "+") one period at a time (100000 seconds
+ * when the period is 0 or less; at most count periods, 500 by default and
+ * 10000 at the most) for a file larger than the minimum size, moved by the
+ * second offset. After a search that finds nothing the name is that of the
+ * period after the last one tried.
  * Returns that time in seconds cut down to a multiple of the period (not
  * cut when the period is 0 or less). */
-int FILE_set_current(const char *spec, char *out, size_t size);
+int FILE_set_current(const char *request, char *out, size_t size);
 
 /* Resolves a name given by the user into `out` of `size` bytes: "exit" ends
  * the program (status 0); "@name" is taken unchanged; standard-stream names

@@ -183,8 +183,8 @@ void use_conv_line(const ConvLine &c) {
 }
 
 // The specification itself becomes the template.
-void use_spec_as_template(const std::string &spec) {
-    st.conv = cut_name(spec);
+void use_request_as_template(const std::string &request) {
+    st.conv = cut_name(request);
     st.hconv.clear();
     st.min_size = 0;
 }
@@ -477,7 +477,7 @@ using qmx::files::st;
 
 extern "C" {
 
-int FILE_set_name(const char *spec_in) {
+int FILE_set_name(const char *request_in) {
     namespace qf = qmx::files;
     if (!st.keys_cleared) {
         for (int k = 0; k < 256; ++k)
@@ -485,27 +485,28 @@ int FILE_set_name(const char *spec_in) {
         st.keys_cleared = true;
     }
     st.filename.clear();
-    std::string spec = spec_in != nullptr ? spec_in : "";
-    if (qmx::text::iequals(spec, "none")) {
+    std::string request = request_in != nullptr ? request_in : "";
+    if (qmx::text::iequals(request, "none")) {
         st.conv.clear();
         return 0;
     }
-    if (!spec.empty() && spec[0] == '@') {
-        qf::use_spec_as_template(spec.substr(1));
+    if (!request.empty() && request[0] == '@') {
+        qf::use_request_as_template(request.substr(1));
         return 1;
     }
 
     // ":k=value" parts store name keys and are cut off the name.
     size_t cut = std::string::npos;
-    for (size_t p = spec.find(':'); p != std::string::npos; p = spec.find(':', p + 1)) {
-        if (p + 3 >= spec.size() || spec[p + 2] != '=' || spec[p + 3] == ':') continue;
-        const size_t end = spec.find(':', p + 3);
-        const std::string value = spec.substr(p + 3, end == std::string::npos ? end : end - p - 3);
-        FILE_set_key(static_cast<unsigned char>(spec[p + 1]), value.c_str());
-        MESS_print(kDebugKeys, "KEY: %c = %s\n", spec[p + 1], value.c_str());
+    for (size_t p = request.find(':'); p != std::string::npos; p = request.find(':', p + 1)) {
+        if (p + 3 >= request.size() || request[p + 2] != '=' || request[p + 3] == ':') continue;
+        const size_t end = request.find(':', p + 3);
+        const std::string value =
+            request.substr(p + 3, end == std::string::npos ? end : end - p - 3);
+        FILE_set_key(static_cast<unsigned char>(request[p + 1]), value.c_str());
+        MESS_print(kDebugKeys, "KEY: %c = %s\n", request[p + 1], value.c_str());
         if (cut == std::string::npos) cut = p;
     }
-    if (cut != std::string::npos) spec.resize(cut);
+    if (cut != std::string::npos) request.resize(cut);
 
     const char *res = RES_get("name_conv");
     const std::string file = (res != nullptr && *res != '\0') ? res : qf::kDefaultConvFile;
@@ -514,7 +515,7 @@ int FILE_set_name(const char *spec_in) {
     std::FILE *fp = qf::open_regular(path.data());
     if (fp == nullptr) {
         MESS_print(MESS_WARN, "FILE_set_name: No file name convention file: %s\n", path.data());
-        qf::use_spec_as_template(spec);
+        qf::use_request_as_template(request);
         return 0;
     }
     MESS_print(kDebugConv, "Opening name convention file: %s\n", path.data());
@@ -524,25 +525,25 @@ int FILE_set_name(const char *spec_in) {
     while (qf::read_line(fp, line)) {
         const auto c = qf::parse_conv_line(line);
         if (!c) continue;
-        if (qmx::text::iequals(c->name, spec)) {
+        if (qmx::text::iequals(c->name, request)) {
             qf::use_conv_line(*c);
-            MESS_print(kDebugConv, "File name match for: %s\n", spec.c_str());
+            MESS_print(kDebugConv, "File name match for: %s\n", request.c_str());
             std::fclose(fp);
             return 1;
         }
-        if (qmx::text::istarts_with(spec, c->name)) {
+        if (qmx::text::istarts_with(request, c->name)) {
             qf::use_conv_line(*c);
-            const size_t us = spec.rfind('_');
-            st.ext = us == std::string::npos ? std::string() : spec.substr(us + 1);
-            MESS_print(kDebugConv, "File name partial match for: %s-%s ext: %s\n", spec.c_str(),
+            const size_t us = request.rfind('_');
+            st.ext = us == std::string::npos ? std::string() : request.substr(us + 1);
+            MESS_print(kDebugConv, "File name partial match for: %s-%s ext: %s\n", request.c_str(),
                        c->name.c_str(), st.ext.c_str());
             std::fclose(fp);
             return 1;
         }
     }
     std::fclose(fp);
-    qf::use_spec_as_template(spec);
-    MESS_print(kDebugConv, "No file name conversion for: %s\n", spec.c_str());
+    qf::use_request_as_template(request);
+    MESS_print(kDebugConv, "No file name conversion for: %s\n", request.c_str());
     return 0;
 }
 

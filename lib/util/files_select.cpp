@@ -443,10 +443,10 @@ int get_file(const char *prompt, char *out, size_t size, bool once) {
     }
 
     const char *cur = RES_get("current");
-    std::string spec = (cur != nullptr && *cur != '\0') ? cur : "";
-    if (spec.empty() && FLAG_batch()) spec = "la";
-    if (!spec.empty()) {
-        FILE_set_current(spec.c_str(), buf.data(), buf.size());
+    std::string request = (cur != nullptr && *cur != '\0') ? cur : "";
+    if (request.empty() && FLAG_batch()) request = "la";
+    if (!request.empty()) {
+        FILE_set_current(request.c_str(), buf.data(), buf.size());
         copy_out(buf.data(), out, size);
         if (FILE_exist(buf.data())) {
             MESS_print(MESS_MESS, "Current filename: %s\n", buf.data());
@@ -605,12 +605,12 @@ using qmx::files::sel_st;
 
 extern "C" {
 
-int FILE_set_current(const char *spec_in, char *out, size_t size) {
+int FILE_set_current(const char *request_in, char *out, size_t size) {
     namespace qf = qmx::files;
     qf::Naming &nm = naming();
     nm.filename_type = 0;
-    const std::string spec = spec_in != nullptr ? spec_in : "la";
-    const std::string_view s(spec);
+    const std::string request = request_in != nullptr ? request_in : "la";
+    const std::string_view s(request);
     size_t pos = qmx::text::istarts_with(s, "cu") ? 2 : 0;
 
     long long t = 0;
@@ -627,7 +627,7 @@ int FILE_set_current(const char *spec_in, char *out, size_t size) {
     t += first.seconds();
     MESS_print(kDebugAll, "CUR1:%d %d %d %d\n", qf::to_int(t), qf::to_int(first.days),
                qf::to_int(first.hours), qf::to_int(first.minutes));
-    MESS_print(kDebugAll, "CUR1:%s %d\n", spec.c_str() + pos, qf::to_int(t));
+    MESS_print(kDebugAll, "CUR1:%s %d\n", request.c_str() + pos, qf::to_int(t));
 
     if (pos < s.size() && s[pos] == 'l') {
         ++pos;
@@ -649,7 +649,7 @@ int FILE_set_current(const char *spec_in, char *out, size_t size) {
             if (FILE_size(name.c_str()) > qf::min_size_wanted()) break;
             t += first.sign * static_cast<long long>(qf::step_of_period());
         }
-        MESS_print(kDebugAll, "LATEST: %s %s %d\n", spec.c_str() + pos, name.c_str(),
+        MESS_print(kDebugAll, "LATEST: %s %s %d\n", request.c_str() + pos, name.c_str(),
                    qf::to_int(t));
     }
 

@@ -122,9 +122,9 @@ TEST(Expand, EveryDateCodeWithSelectedTimeAndPeriod) {
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
         FILE_set_time(&row.sel);
-        char spec[200] = "@";
-        std::strcat(spec, row.tmpl);
-        ASSERT_EQ(FILE_set_name(spec), 1);
+        char request[200] = "@";
+        std::strcat(request, row.tmpl);
+        ASSERT_EQ(FILE_set_name(request), 1);
         EXPECT_EQ(expand(row.rec), row.want);
         EXPECT_EQ(FILE_get_late_off(), row.late_off);
         EXPECT_STREQ(FILE_get_filename(nullptr, 0), row.want);
@@ -243,7 +243,7 @@ class Conventions : public ::testing::Test {
 TEST_F(Conventions, ExactAndPartialMatches) {
     struct Row {
         const char *why;
-        const char *spec;
+        const char *request;
         int result;
         const char *conv; // FILE_get_name_conv after the period 3600 was set
         const char *ext;
@@ -259,7 +259,7 @@ TEST_F(Conventions, ExactAndPartialMatches) {
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(FILE_set_name(row.spec), row.result);
+        EXPECT_EQ(FILE_set_name(row.request), row.result);
         FILE_set_late_off(3600);
         char conv[400];
         FILE_get_name_conv(conv, sizeof conv);

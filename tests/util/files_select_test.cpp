@@ -56,9 +56,9 @@ class Selection : public ::testing::Test {
         std::snprintf(name, sizeof name, "2403%02d%02d.sfc", day, hour);
         return dir.file(name);
     }
-    std::string current(const char *spec, int *t = nullptr) const {
+    std::string current(const char *request, int *t = nullptr) const {
         char out[FILE_MAX_PATH + 1];
-        const int r = FILE_set_current(spec, out, sizeof out);
+        const int r = FILE_set_current(request, out, sizeof out);
         if (t) *t = r;
         return out;
     }
@@ -93,7 +93,7 @@ TEST_F(Selection, SearchCounts) {
     hour_file(10);
     struct Row {
         const char *why;
-        const char *spec;
+        const char *request;
         int hour; // of the final name
     } rows[] = {
         {"the default count reaches 10 UTC", "la", 10},
@@ -108,14 +108,14 @@ TEST_F(Selection, SearchCounts) {
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(current(row.spec), name_of(row.hour));
+        EXPECT_EQ(current(row.request), name_of(row.hour));
     }
 }
 
 TEST_F(Selection, ReferenceTimesAndOffsets) {
     struct Row {
         const char *why;
-        const char *spec;
+        const char *request;
         int day;
         int hour;
     } rows[] = {
@@ -134,7 +134,7 @@ TEST_F(Selection, ReferenceTimesAndOffsets) {
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(current(row.spec), name_of(row.hour, row.day));
+        EXPECT_EQ(current(row.request), name_of(row.hour, row.day));
     }
 }
 
@@ -201,12 +201,12 @@ TEST_F(Selection, HostileSpecifications) {
     std::string bytes;
     for (int c = 1; c < 256; ++c)
         bytes += static_cast<char>(c);
-    for (const std::string &spec :
+    for (const std::string &request :
          {bytes, std::string(5000, '9'), "#" + std::string(300, '9'), std::string("la#99999999999"),
           "+" + std::string(40, '9') + "d" + std::string(40, '9') + ":" + std::string(40, '9'),
           std::string("cu-2147483648")}) {
         char out[FILE_MAX_PATH + 1];
-        FILE_set_current(spec.c_str(), out, sizeof out);
+        FILE_set_current(request.c_str(), out, sizeof out);
         EXPECT_LE(std::strlen(out), static_cast<size_t>(FILE_MAX_PATH));
     }
 }
