@@ -262,16 +262,29 @@ std::string_view up_to_literal(std::string_view name, size_t ni, std::string_vie
     return name.substr(ni, end - ni);
 }
 
+// The literal text of the template from `ti` to its next code ("{" and "}"
+// dropped, blanks as "_"); `ti` moves past it.
+std::string literal_run(std::string_view tmpl, size_t &ti) {
+    std::string run;
+    for (; ti < tmpl.size() && tmpl[ti] != '%'; ++ti) {
+        if (tmpl[ti] == '{' || tmpl[ti] == '}') continue;
+        run += tmpl[ti] == ' ' ? '_' : tmpl[ti];
+    }
+    return run;
+}
+
 int four_digit_year(long long v, size_t width) {
     if (width == 4) return static_cast<int>(v);
     return static_cast<int>(v < 50 ? 2000 + v : 1900 + v);
 }
 
 // Walks the template and the name together and writes the completed name:
-// literal text of the template is copied (consuming the same character of
-// the name when it is there), date codes copy and read their digits, path
-// codes take the directory of a full-path name, %e and key codes take the
-// name's text up to the next literal.
+// the template completes what the name leaves out, and never changes what it
+// holds. Literal text is consumed or supplied, date codes copy and read their
+// digits, path codes take the directory of a full-path name (else their
+// resource), %e and key codes take the name's text up to the next literal.
+// Where the name departs from the template (a date that cannot be read,
+// other literal text), the rest of the name is copied and the walk ends.
 std::string match_template(const std::string &name) {
     Naming &nm = naming();
     const std::string tmpl = nm.conv;
@@ -282,16 +295,30 @@ std::string match_template(const std::string &name) {
     size_t ni = 0;
     const std::string_view nv(name);
     bool ended = false;
+    bool dir_from_resource = false;
     for (size_t ti = 0; ti < tmpl.size() && !ended;) {
-        const char ch = tmpl[ti];
-        if (ch != '%') {
-            ++ti;
-            if (ch == '{' || ch == '}') continue;
-            const char lit = ch == ' ' ? '_' : ch;
-            out += lit;
-            if (ni < nv.size() && nv[ni] == lit) ++ni;
+        if (tmpl[ti] != '%') {
+            // A run of literal text: consumed where the name has it, supplied
+            // where the name ends inside it or where a directory came from a
+            // resource (the name then holds no separator); any other text of
+            // the name is kept as the user wrote it.
+            const std::string run = literal_run(tmpl, ti);
+            const std::string_view rest = nv.substr(ni);
+            if (rest.substr(0, run.size()) == run) {
+                ni += run.size();
+            } else if (std::string_view(run).substr(0, rest.size()) == rest) {
+                ni = nv.size();
+            } else if (!dir_from_resource) {
+                out += rest;
+                ni = nv.size();
+                ended = true;
+                break;
+            }
+            out += run;
+            dir_from_resource = false;
             continue;
         }
+        dir_from_resource = false;
         const Code c = parse_code(tmpl, ti);
         ti += c.length;
         std::string piece;
@@ -365,8 +392,10 @@ std::string match_template(const std::string &name) {
                 ni += dir.size();
             } else if (c.kind == Kind::Path) {
                 dir = path_value(path_resource(c.letter));
-            } else if (const char *v = RES_get(c.name.c_str())) {
-                dir = v;
+                dir_from_resource = true;
+            } else {
+                if (const char *v = RES_get(c.name.c_str())) dir = v;
+                dir_from_resource = true;
             }
             piece = dir;
             break;
@@ -401,6 +430,7 @@ std::string match_template(const std::string &name) {
             out += piece;
         }
     }
+    if (!ended) out += nv.substr(ni); // text beyond the template stays
     MESS_print(kDebugKeys, "FILES:%s:%s:%d\n", name.c_str(), out.c_str(), nm.late_off);
     DATE_print(kDebugAll, &nm.file_date);
     return cut_name(out);

@@ -233,9 +233,9 @@ class Conventions : public ::testing::Test {
         dir.write("name_conv", "# name template header minimum\n"
                                "\n"
                                "sfc %D/%y%m%d%h.sfc - 1000\n"
-                               "upa   %D/%y%m%d%h_%e.upa\t%D/%y%m%d.uhd 0\n"
                                "lonely\n"
-                               "grid @%D/%y%m%d%h.grd\n");
+                               "grid @%D/%y%m%d%h.grd\n"
+                               "upa   %D/%y%m%d%h_%e.upa\t%D/%y%m%d.uhd 7\n");
     }
     TempDir dir;
 };
@@ -253,8 +253,9 @@ TEST_F(Conventions, ExactAndPartialMatches) {
         {"partial match takes the extension", "sfc_hourly", 1, "3600 %D/%y%m%d%h.sfc ", "hourly",
          1000},
         {"partial match without underscore", "upa2", 1, "3600 %D/%y%m%d%h_%e.upa %D/%y%m%d.uhd", "",
-         0},
+         7},
         {"line without template is no convention", "lonely", 0, "3600 lonely ", "", 0},
+        // The last line read leaves neither its header nor its minimum size.
         {"unknown name is its own template", "%y.txt", 0, "3600 %y.txt ", "", 0},
     };
     for (const auto &row : rows) {

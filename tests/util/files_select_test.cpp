@@ -136,6 +136,10 @@ TEST_F(Selection, ReferenceTimesAndOffsets) {
         SCOPED_TRACE(row.why);
         EXPECT_EQ(current(row.request), name_of(row.hour, row.day));
     }
+    // Month and day not given are the first, not day 0 (the last day of the
+    // month before).
+    EXPECT_EQ(current("#2024"), dir.file("24010100.sfc"));
+    EXPECT_EQ(current("#202403"), dir.file("24030100.sfc"));
 }
 
 TEST_F(Selection, CurrentResultIsCutToThePeriod) {
@@ -232,6 +236,12 @@ TEST_F(Selection, NamesMatchedAgainstTheTemplate) {
         {"month name", "@%b%d%y", "MAR0524", "MAR0524", make(2024, 3, 5, kMissing, kMissing),
          86400},
         {"the template completes a short name", "@%G/%y%m%d%h.x", "24030514", "/g/24030514.x",
+         make(2024, 3, 5, 14, kMissing), 3600},
+        {"the name ends inside the literal text", "@%G/%y%m%d%h.x", "24030514.", "/g/24030514.x",
+         make(2024, 3, 5, 14, kMissing), 3600},
+        {"other literal text keeps the name", "@%G/%y%m%d%h.x", "24030514.grb", "/g/24030514.grb",
+         make(2024, 3, 5, 14, kMissing), 3600},
+        {"text beyond the template stays", "@%G/%y%m%d%h.x", "24030514.x.bak", "/g/24030514.x.bak",
          make(2024, 3, 5, 14, kMissing), 3600},
         {"a full path gives the directory", "@%G/%y%m%d%h.x", "/data/x/24030514.x",
          "/data/x/24030514.x", make(2024, 3, 5, 14, kMissing), 3600},
