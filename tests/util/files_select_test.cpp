@@ -79,6 +79,16 @@ TEST_F(Selection, LatestSearchStepsBackOnePeriod) {
     EXPECT_EQ(t, seconds(2024, 3, 5, 12));
 }
 
+TEST_F(Selection, LatestSearchWithoutPeriodStepsBy100000Seconds) {
+    ASSERT_EQ(FILE_set_name("@%D/%y%m.sfc"), 1); // monthly files: no period
+    dir.write("2402.sfc", "x");
+    int t = 0;
+    EXPECT_EQ(current("la", &t), dir.file("2402.sfc"));
+    // Four steps of 100000 s (4 d 15 h 6 min 40 s) back from 2024-03-05
+    // 14:20 reach February 29, 23:13:20. The time is not cut to a period.
+    EXPECT_EQ(t, seconds(2024, 3, 5, 14, 20) - 4 * 100000);
+}
+
 TEST_F(Selection, ConventionMinimumSize) {
     TempDir conv;
     conv.write("name_conv", "sfc %D/%y%m%d%h.sfc - 50\n");
