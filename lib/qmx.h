@@ -17,5 +17,6 @@
 #include "map/maptran.h"
 #include "location/cty_read.h"
 #include "calc/calc.h"
+#include "plot/plt_labl.h"
 
 #endif
