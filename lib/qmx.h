@@ -16,6 +16,8 @@
 #include "domain/menu.h"
 #include "map/maptran.h"
 #include "location/cty_read.h"
+#include "location/table.h"
+#include "location/cty_tool.h"
 #include "calc/calc.h"
 #include "plot/plt_labl.h"
 

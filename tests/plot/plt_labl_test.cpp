@@ -11,7 +11,7 @@
 
 #include "plot/plt_labl.h"
 #include "util/date.h"
-#include "util/date_testing.h"
+#include "testing/dates.h"
 
 namespace {
 

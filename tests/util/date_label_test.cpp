@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "util/date.h"
-#include "util/date_testing.h"
+#include "testing/dates.h"
 #include "util/model.h"
 
 namespace {
