@@ -10,10 +10,11 @@
 #include "plot/plt_labl_testing.h"
 #include "util/date_internal.h"
 #include "util/text_internal.h"
+#include "util/tools.h"
 
 namespace {
 
-constexpr int kMissing = -9999;
+using qmx::kMissing;
 constexpr int kPositions = 6;
 constexpr int kOverlays = 6;
 constexpr int kLastOverlay = kOverlays - 1;
