@@ -19,5 +19,6 @@
 #include "location/table.h"
 #include "location/cty_tool.h"
 #include "calc/calc.h"
+#include "plot/plt_labl.h"
 
 #endif

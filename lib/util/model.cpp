@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "util/text_internal.h"
+#include "util/tools.h"
 
 namespace {
 
-constexpr int kMissing = -9999;
+using qmx::kMissing;
 
 struct Model {
     int number;
