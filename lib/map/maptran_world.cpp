@@ -51,7 +51,14 @@ int tran_mollweide(double phi, double dlon, float *x, float *y) {
     const double k = f32(kMollPi * std::sin(t));
     for (int i = 0; i < kMollSteps; ++i) {
         const double delta = f32(-(t + std::sin(t) - k) / (1.0 + std::cos(t)));
-        t = f32(t + delta);
+        const double next = f32(t + delta);
+        // With the angle rounded to 32 bits the step seldom falls below the
+        // bound: it stalls where it no longer changes the rounded angle.
+        // A step depends on the angle alone, so once the angle repeats every
+        // later step repeats it too: stopping here gives the same bits as
+        // running out the steps (about 5 steps instead of 15).
+        if (next == t) break;
+        t = next;
         if (std::fabs(delta) < kMollTolerance) break;
     }
     const double theta = t / 2.0;
