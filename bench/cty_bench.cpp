@@ -55,19 +55,6 @@ struct BenchFile {
     ~BenchFile() { std::filesystem::remove_all(dir); }
 };
 
-DomainRecord world() {
-    DomainRecord d;
-    DOM_init(&d);
-    d.proj = 2;
-    d.clat = 0.0f;
-    d.clon = 0.0f;
-    d.nx = 361;
-    d.ny = 181;
-    d.dx = 1.0f;
-    d.dy = 1.0f;
-    return d;
-}
-
 const BenchFile &bench_file(int n) {
     static BenchFile small(1000), large(10000);
     return n == 1000 ? small : large;
@@ -76,7 +63,8 @@ const BenchFile &bench_file(int n) {
 void load(const BenchFile &f) {
     MESS_set(10, MESS_ERROR);
     RES_put("file_path", f.dir.c_str());
-    const DomainRecord d = world();
+    DomainRecord d; // the whole earth: every station is kept
+    DOM_decode("ll,0,0,361,181,1,1", &d);
     CTY_store(f.name.c_str(), CTY_MODE_XY_LOC, &d, 9);
 }
 
@@ -122,33 +110,29 @@ void BM_CTY_store(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_CTY_search(benchmark::State &state) {
+// Look-ups cycling through every station of a loaded table; each must hit.
+template <typename LookUp> void look_ups(benchmark::State &state, LookUp look_up) {
     const BenchFile &f = bench_file(static_cast<int>(state.range(0)));
     load(f);
-    CtyPosition out{};
     size_t i = 0;
-    int hits = 0;
+    long long hits = 0;
     for (auto _ : state) {
-        hits += CTY_search(f.stations[i].id, &out);
+        hits += look_up(f.stations[i]);
         if (++i == f.stations.size()) i = 0;
     }
-    if (hits != static_cast<int>(state.iterations())) state.SkipWithError("a look-up missed");
+    if (hits != static_cast<long long>(state.iterations())) state.SkipWithError("a look-up missed");
     CTY_clear();
 }
 
-void BM_CTY_search_loc(benchmark::State &state) {
-    const BenchFile &f = bench_file(static_cast<int>(state.range(0)));
-    load(f);
+void BM_CTY_search(benchmark::State &state) {
     CtyPosition out{};
-    size_t i = 0;
-    int hits = 0;
-    for (auto _ : state) {
-        // A tenth of a degree off the station: found in ring 1.
-        hits += CTY_search_loc(f.stations[i].lat + 0.1f, f.stations[i].lon, &out);
-        if (++i == f.stations.size()) i = 0;
-    }
-    if (hits != static_cast<int>(state.iterations())) state.SkipWithError("a look-up missed");
-    CTY_clear();
+    look_ups(state, [&](const Station &s) { return CTY_search(s.id, &out); });
+}
+
+// A tenth of a degree north of the station: found in ring 1.
+void BM_CTY_search_loc(benchmark::State &state) {
+    CtyPosition out{};
+    look_ups(state, [&](const Station &s) { return CTY_search_loc(s.lat + 0.1f, s.lon, &out); });
 }
 
 } // namespace

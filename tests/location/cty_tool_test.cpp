@@ -37,14 +37,7 @@ constexpr const char *kStations =
 // domain keeps every station.
 DomainRecord world() {
     DomainRecord d;
-    DOM_init(&d);
-    d.proj = 2;
-    d.clat = 0.0f;
-    d.clon = 0.0f;
-    d.nx = 361;
-    d.ny = 181;
-    d.dx = 1.0f;
-    d.dy = 1.0f;
+    EXPECT_EQ(DOM_decode("ll,0,0,361,181,1,1", &d), 1);
     return d;
 }
 
@@ -343,6 +336,20 @@ TEST_F(CtyTable, EmptyFileMakesAUsableTable) {
     EXPECT_EQ(CTY_search("BBB", &out), 1);
     EXPECT_EQ(CTY_search("11111", &out), 1);
     EXPECT_STREQ(out.id, "AAA");
+}
+
+TEST_F(CtyTable, AtLeastOneSlotPerStation) {
+    // Short lines: the estimate (file size / 59) is 23 records, the file
+    // holds 60; look-ups must not walk chains that grow with the file.
+    std::string file;
+    for (int i = 0; i < 60; ++i)
+        file += "A X X I" + std::to_string(i) + " 1 1 " + std::to_string(i) + " 0 1 0\n";
+    ASSERT_GE(load(file, CTY_MODE_XY_LOC), 0);
+    EXPECT_EQ(CTY_get_table()->count, 60);
+    EXPECT_EQ(CTY_get_table()->nslots, 60);
+    ASSERT_GE(load(kStations, CTY_MODE_FULL), 0);
+    EXPECT_EQ(CTY_get_table()->nslots, static_cast<int>(std::strlen(kStations) / 59))
+        << "the estimate, when it is the larger";
 }
 
 TEST_F(CtyTable, MissingFileAndModesWithoutTable) {
