@@ -277,7 +277,9 @@ int CTY_make_entry_simple(const char *id, const char *wmo) {
     CtyRecord rec = empty_record();
     qmx::text::copy_bounded(rec.id, id);
     const char *wmo_text = wmo != nullptr ? wmo : "";
-    rec.wmo = qmx::text::scan_int(wmo_text).value;
+    // A buoy's WMO text "b41001" stands for the number after its "b".
+    const bool buoy = wmo_text[0] == 'b' && qmx::text::is_digit(wmo_text[1]);
+    rec.wmo = qmx::text::scan_int(buoy ? wmo_text + 1 : wmo_text).value;
     if (st.store == CTY_MODE_FULL) {
         st.stat_FULL.rec = rec;
         enter_entry(rec, rec.id, wmo_text, nullptr);

@@ -318,6 +318,9 @@ TEST_F(CtyTable, EntriesWithoutFile) {
     EXPECT_EQ(CTY_get_table()->count, 7);
     EXPECT_EQ(CTY_make_entry_simple(nullptr, nullptr), 0);
     EXPECT_EQ(CTY_get_table()->count, 8);
+    EXPECT_EQ(CTY_make_entry_simple("BUOY", "b42002"), 0);
+    ASSERT_EQ(CTY_search("b42002", &out), 1);
+    EXPECT_EQ(out.wmo, 42002) << "the number of a buoy's WMO text";
 
     ASSERT_GE(load(kStations, CTY_MODE_XY), 0);
     CTY_make_entry_simple("OTHER", "54321");
