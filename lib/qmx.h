@@ -6,6 +6,7 @@
 #include "util/string.h"
 #include "util/date.h"
 #include "util/files.h"
+#include "util/model.h"
 #include "resource/flag.h"
 #include "resource/resrc.h"
 #include "resource/def_read.h"

@@ -2,6 +2,7 @@
 // catalogue and start-up, the resolution of the command line, environment and
 // defaults files, value conversion and the generated option help.
 #include "resource/resrc.h"
+#include "resource/resrc_testing.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -28,10 +29,6 @@
 #include "util/string.h"
 #include "util/tools.h"
 
-#ifndef QMX_DATA_DIR
-#define QMX_DATA_DIR "/usr/local/qmx/etc"
-#endif
-
 namespace {
 
 constexpr int kNoIndex = QMX_MISSING; // entry that belongs to no option row
@@ -44,8 +41,8 @@ constexpr unsigned int kList = 0x8u;  // one bit of the print class, for RES_lis
 constexpr unsigned int kTrace = 0x80000000u;
 constexpr unsigned int kWarnLevel = 0xFFu; // print, error and warning classes
 // The built-in defaults search path; its last place is the installed data
-// directory (QMX_DATA_DIR, /usr/local/qmx/etc under the usual prefix).
-const char *const kDefaultPath = ".:/home/qmx/etc:" QMX_DATA_DIR;
+// directory (FILE_data_dir, /usr/local/qmx/etc under the usual prefix).
+const char *const kDefaultPlaces = ".:/home/qmx/etc:";
 const char *const kNoProgram = "QMX";
 const char kNoPath[] = ""; // type 8 "none": an empty text that is not a heap copy
 
@@ -74,15 +71,25 @@ struct State {
     std::unordered_map<std::string, Entry *> index;
     int clargc = 0;
     std::vector<std::string> clargv; // a copy of the command line
+    // RES_decode has run: the resources are the ones the program resolved,
+    // and a missing file_path means the current directory.
+    bool decoded = false;
 
     State() = default;
     State(const State &) = delete;
     State &operator=(const State &) = delete;
-    ~State() {
+    ~State() { clear(); }
+
+    // Empties the store and forgets the command line.
+    void clear() {
         // Unlink one by one so a long list is not destroyed recursively.
         std::unique_ptr<Entry> e = std::move(root_res.next);
         while (e)
             e = std::move(e->next);
+        prev = &root_res;
+        index.clear();
+        clargc = 0;
+        clargv.clear();
     }
 };
 State st;
@@ -607,7 +614,8 @@ void read_search_path(const std::vector<int> &rows, const ResOption *table) {
     const char *path = RES_get("default");
     int n = 0;
     char **items = nullptr;
-    parse_string(path != nullptr ? path : kDefaultPath, ':', &n, &items);
+    const std::string built_in = std::string(kDefaultPlaces) + FILE_data_dir();
+    parse_string(path != nullptr ? path : built_in.c_str(), ':', &n, &items);
     DEF_clr_tag();
     if (n == 0) {
         read_defaults(nullptr, rows, table);
@@ -730,11 +738,11 @@ int RES_append(int opt_index, const char *name, const char *value, int type) {
         e->value = copy_value(value);
         return 0;
     }
+    // Appended in place: the string's geometric growth keeps a long run of
+    // positional words linear, where rebuilding the joined text for every
+    // word copied all the words before it again.
     try {
-        std::string joined;
-        joined.reserve(e->value->size() + std::strlen(value) + 1);
-        joined.append(*e->value).append(1, '\n').append(value);
-        e->value = std::move(joined);
+        e->value->append(1, '\n').append(value);
     } catch (const std::bad_alloc &) {
         e->value.reset();
     }
@@ -748,6 +756,9 @@ int RES_put(const char *name, const char *value) {
 const char *RES_get(const char *name) {
     if (name == nullptr) return nullptr;
     const Entry *e = search(name);
+    // A library caller that never resolved its resources still finds the
+    // installed databases.
+    if (e == nullptr && !st.decoded && std::strcmp(name, "file_path") == 0) return FILE_data_dir();
     if (e == nullptr) return nullptr;
     return e->value ? e->value->c_str() : "";
 }
@@ -865,6 +876,7 @@ int RES_decode(const char *prog, int argc, const char *const *argv, const ResOpt
     (void)prog; // the program path is argv[0], remembered with the command line
     if (argv == nullptr) argc = 0;
     RES_setCL(argc, argv);
+    st.decoded = true;
     DEF_prog();
 
     int nrows = 0;
@@ -1079,3 +1091,11 @@ int RES_help_item(int code) {
     }
     return 1;
 }
+
+namespace qmx::testing {
+
+void reset_resrc() {
+    st.clear();
+}
+
+} // namespace qmx::testing

@@ -117,6 +117,14 @@ int FILE_set_key(int key, const char *text);
  * always terminated when size > 0). Returns 0. */
 int FILE_get_key(int key, char *out, size_t size);
 
+/* The installed data directory (region and station databases, the installed
+ * defaults file), without a trailing "/". Found at run time next to the
+ * installed program or shared library (an install tree moved or installed
+ * with another prefix stays consistent); when no database lies there, the
+ * directory configured at build time. The text belongs to the module and
+ * stays valid for the whole process. */
+const char *FILE_data_dir(void);
+
 /* Stores the sharing value (initially 1). Returns 0. */
 int QMX_share(int value);
 
