@@ -229,6 +229,12 @@ TEST_F(CtyTable, DomainFilterKeepsStationsInsideTheWidenedDomain) {
     ASSERT_EQ(DOM_decode("ps,40,-105,11,11,0.5,0.5", &d), 1);
     ASSERT_GE(CTY_store("test.cty", CTY_MODE_FULL, &d, 9), 0);
     EXPECT_EQ(keys_in_order(), (std::vector<std::string>{"DEN", "BOU", "NWM"}));
+
+    // A record cut short after its identifier has no position: it must not
+    // take Denver's from the record read before it.
+    tmp.write("test.cty", "Denver CO US DEN 1 39.77 -104.87 1611 72565 0\nShort CO US SHR\n");
+    ASSERT_GE(CTY_store("test.cty", CTY_MODE_FULL, &d, 9), 0);
+    EXPECT_EQ(keys_in_order(), (std::vector<std::string>{"DEN"}));
 }
 
 // The callback writes the identifier and the priority into the data text.
