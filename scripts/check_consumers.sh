@@ -1,4 +1,6 @@
 #!/bin/sh
+# Word lists on purpose: $launcher and $(pkg-config ...) split into options.
+# shellcheck disable=SC2086,SC2046
 # Installs the library into temporary prefixes and builds and runs three tiny
 # programs against each install, as a user of the installed library would:
 #   a C program with pkg-config, a C program with CMake's find_package and a
@@ -47,8 +49,7 @@ check_consumers() {
     work="$tmp/work-$kind"
     mkdir -p "$work"
     libdir=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig:$prefix/lib64/pkgconfig" pkg-config --variable=libdir qmx)
-    # shellcheck disable=SC2046
-    cc -std=c11 -Wall -Wextra -Werror -o "$work/consumer_pc" "$src/tests/consumers/c_pkgconfig/main.c" \
+        cc -std=c11 -Wall -Wextra -Werror -o "$work/consumer_pc" "$src/tests/consumers/c_pkgconfig/main.c" \
         $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig:$prefix/lib64/pkgconfig" pkg-config --cflags --libs qmx) \
         -Wl,-rpath,"$libdir"
     clean_run "$work/consumer_pc"
@@ -87,4 +88,10 @@ if [ -e "$tmp/configured" ]; then
 fi
 check_command "$tmp/shared"
 check_consumers "$tmp/shared" shared
+echo "+ the source tree added with add_subdirectory (the build-tree alias qmx::qmx)"
+cmake -S "$src/tests/consumers/subdir" -B "$tmp/build-subdir" -DQMX_SOURCE_DIR="$src" \
+    -DCMAKE_BUILD_TYPE=Release -DQMX_WERROR=ON $launcher >/dev/null
+cmake --build "$tmp/build-subdir" --target consumer_subdir -j"$jobs" >/dev/null
+# The data directory of a tree that is not installed: name it.
+clean_run "$tmp/build-subdir/consumer_subdir" -fp "$src/data"
 echo "check_consumers: all consumers built and ran"
