@@ -67,6 +67,14 @@ cmake -S "$src" -B "$tmp/build-static" -DCMAKE_BUILD_TYPE=Release -DQMX_TESTS=OF
     -DCMAKE_INSTALL_PREFIX="$tmp/static" $launcher >/dev/null
 cmake --build "$tmp/build-static" -j"$jobs" >/dev/null
 cmake --install "$tmp/build-static" >/dev/null
+for f in bin/dezevir lib/libqmx.a lib/pkgconfig/qmx.pc lib/cmake/qmx/qmxConfig.cmake \
+    lib/cmake/qmx/qmxConfigVersion.cmake include/qmx/qmx.h share/man/man1/dezevir.1 \
+    qmx/etc/qmx.reg qmx/etc/sao.cty qmx/etc/qmx.cfg; do
+    if [ ! -f "$tmp/static/$f" ]; then
+        echo "check_consumers: the install lacks $f" >&2
+        exit 1
+    fi
+done
 check_command "$tmp/static"
 check_consumers "$tmp/static" static
 cmake --install "$tmp/build-static" --prefix "$tmp/moved" >/dev/null
