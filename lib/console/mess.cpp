@@ -1,6 +1,7 @@
 // Message output: classes, the level mask, the message and copy files and
 // paging. Every line the system shows passes through MESS_print.
 #include "console/mess.h"
+#include "console/mess_testing.h"
 
 #include <signal.h>
 #include <strings.h>
@@ -374,3 +375,13 @@ int MESS_hold(unsigned int cls, const char *prompt) {
     st.lines = 0;
     return 0;
 }
+
+namespace qmx::testing {
+
+void reset_mess() {
+    close_pfile();
+    MESS_file_close();
+    st = State{};
+}
+
+} // namespace qmx::testing

@@ -1,6 +1,7 @@
 // Console prompts with the "set" and "exit" commands, program exit, child
 // processes, the wall-clock timer and the virtual memory size.
 #include "console/system.h"
+#include "console/system_testing.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -485,3 +486,11 @@ long long QMX_get_virt_mem(void) {
     const long long v = std::strtoll(word.c_str(), &end, 10);
     return end == word.c_str() ? 0 : v;
 }
+
+namespace qmx::testing {
+
+void reset_system() {
+    st = State{};
+}
+
+} // namespace qmx::testing

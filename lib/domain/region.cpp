@@ -2,6 +2,7 @@
 // the region database with its menu and prompt; domain comparison, printing
 // and the station priorities.
 #include "domain/region.h"
+#include "domain/region_testing.h"
 
 #include <strings.h>
 
@@ -22,6 +23,7 @@
 #include "location/cty_read.h"
 #include "resource/flag.h"
 #include "resource/resrc.h"
+#include "util/data_file_internal.h"
 #include "util/files.h"
 #include "util/string.h"
 #include "util/tools.h"
@@ -398,13 +400,14 @@ void apply_defaults(unsigned defaults, DomainRecord *dom) {
 // Opens a region file along the file_path resource; null (with a trace)
 // when it cannot be opened or its full path is 80 characters or longer. An
 // empty name (":ne", "fi:") is no file: it would otherwise stand for
-// standard input and stop the decoding to wait for the terminal.
-FILE *open_region_file(const char *file) {
+// standard input and stop the decoding to wait for the terminal. `who`
+// names the operation in the warning about a file that is not a regular one.
+FILE *open_region_file(const char *file, const char *who) {
     char path[FILE_MAX_PATH + 2];
     FILE_add_path(RES_get("file_path"), file ? file : "", path, sizeof path);
     FILE *fp = nullptr;
     if (file && *file && std::strlen(path) <= kMaxPathLen && data_file_allowed(file, path))
-        fp = FILE_open(path, "r");
+        fp = qmx::files::open_data_file(path, who);
     if (!fp) MESS_print(kFileTraceBit, "Unable to open region file: %s\n", path);
     return fp;
 }
@@ -688,7 +691,7 @@ int DOM_set_base_prior(float extent) {
 // ---- Region database and region menu ----
 
 int DOM_search_file(const char *file, const char *abbr, char *out, size_t size) {
-    FILE *fp = open_region_file(file);
+    FILE *fp = open_region_file(file, "DOM_search_file");
     if (!fp) return 0;
     char line[kLineMax + 1];
     int found = 0;
@@ -722,7 +725,7 @@ int DOM_read_menu(const char *file) {
         }
         st.init = 1;
     }
-    FILE *fp = open_region_file(file);
+    FILE *fp = open_region_file(file, "DOM_read_menu");
     if (!fp) return 0;
     const std::vector<std::string> words = read_words(fp);
     FILE_close(fp);
@@ -757,7 +760,7 @@ int DOM_read_menu(const char *file) {
 }
 
 int DOM_print_file(const char *file) {
-    FILE *fp = open_region_file(file);
+    FILE *fp = open_region_file(file, "DOM_print_file");
     if (!fp) return 0;
     const std::vector<std::string> words = read_words(fp);
     FILE_close(fp);
@@ -904,3 +907,11 @@ int DOM_get_loc_prior(void) {
 }
 
 } // extern "C"
+
+namespace qmx::testing {
+
+void reset_region() {
+    st = State{};
+}
+
+} // namespace qmx::testing

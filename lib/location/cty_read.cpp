@@ -2,6 +2,7 @@
 // current file, the opening rule with its resource overrides, and the
 // look-up of one place by identifier, name or WMO number.
 #include "location/cty_read.h"
+#include "location/cty_read_testing.h"
 
 #include <strings.h>
 
@@ -12,6 +13,7 @@
 
 #include "console/mess.h"
 #include "resource/resrc.h"
+#include "util/data_file_internal.h"
 #include "util/files.h"
 #include "util/tools.h"
 
@@ -86,7 +88,14 @@ int CTY_open(const char *name, int mode, int info) {
         FILE_close(st.city_file);
         st.city_file = nullptr;
     }
-    FILE *fp = FILE_open(name, mode == 0 ? "r" : "w");
+    // A location file is data whatever its name came from (a domain text,
+    // the city_file resource, its environment variable): never a command,
+    // and read only when it is a regular file.
+    FILE *fp = nullptr;
+    if (mode == 0)
+        fp = qmx::files::open_data_file(name, "CTY_open");
+    else if (name == nullptr || name[0] != '|')
+        fp = FILE_open(name, "w");
     if (fp == nullptr) return -1;
     st.city_file = fp;
     st.file_type = info;
@@ -211,3 +220,12 @@ int CTY_get_loc(const char *name, const char *key, float *lat, float *lon) {
 }
 
 } // extern "C"
+
+namespace qmx::testing {
+
+void reset_cty_read() {
+    if (st.city_file != nullptr) FILE_close(st.city_file);
+    st = State{};
+}
+
+} // namespace qmx::testing

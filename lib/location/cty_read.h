@@ -29,8 +29,11 @@ typedef struct CtyRecord {
  * functions below identify nothing: every call works on the file opened
  * last. */
 
-/* Opens `name` (through FILE_open) as the current file, replacing (and
- * closing) any file open before: mode 0 reads, mode 1 writes. Returns a
+/* Opens `name` as the current file, replacing (and closing) any file open
+ * before: mode 0 reads, mode 1 writes (through FILE_open). A "|command" name
+ * is refused in both modes; for reading the name must be a regular file or a
+ * standard-input name, anything else (a FIFO, a device, a directory) is
+ * refused with the warning "CTY_open: <name> refused: <reason>". Returns a
  * nonnegative number and stores `info` as the file's information number, or
  * -1 when the mode is neither 0 nor 1 or the open fails (no current file). */
 int CTY_open(const char *name, int mode, int info);

@@ -4,6 +4,7 @@
 // from a "+" item of the search path, or a DEF in one file, holds in the
 // files read after it, and an IF left open governs the next file.
 #include "resource/def_read.h"
+#include "resource/def_read_testing.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "console/mess.h"
 #include "resource/resrc.h"
+#include "util/data_file_internal.h"
 #include "util/files.h"
 #include "util/string.h"
 
@@ -235,7 +237,10 @@ int DEF_open(const char *path) {
         }
     }
     DEF_close();
-    st.def_file = FILE_open(candidate.c_str(), "r");
+    // Found along a search path that begins with the working directory: a
+    // file someone else could write must not set this user's options.
+    st.def_file =
+        qmx::files::open_data_file(candidate.c_str(), "DEF_open", qmx::files::Trust::kOwner);
     st.line_no = 0;
     return st.def_file != nullptr ? 0 : -1;
 }
@@ -388,3 +393,12 @@ int DEF_env(const char *name, const char *var, char *out, size_t size) {
     }
     return 0;
 }
+
+namespace qmx::testing {
+
+void reset_def_read() {
+    DEF_close();
+    st = State{};
+}
+
+} // namespace qmx::testing

@@ -2,6 +2,7 @@
 // accessors. The "greater than 0" tests matter: a flag that is missing
 // (-9999) or 0 means off.
 #include "resource/flag.h"
+#include "resource/flag_testing.h"
 
 #include <algorithm>
 #include <climits>
@@ -108,3 +109,11 @@ int FLAG_resetplot(int value) {
         p = value;
     return 0;
 }
+
+namespace qmx::testing {
+
+void reset_flag() {
+    st = State{};
+}
+
+} // namespace qmx::testing

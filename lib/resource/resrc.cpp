@@ -2,6 +2,7 @@
 // catalogue and start-up, the resolution of the command line, environment and
 // defaults files, value conversion and the generated option help.
 #include "resource/resrc.h"
+#include "resource/resrc_testing.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -77,11 +78,18 @@ struct State {
     State() = default;
     State(const State &) = delete;
     State &operator=(const State &) = delete;
-    ~State() {
+    ~State() { clear(); }
+
+    // Empties the store and forgets the command line.
+    void clear() {
         // Unlink one by one so a long list is not destroyed recursively.
         std::unique_ptr<Entry> e = std::move(root_res.next);
         while (e)
             e = std::move(e->next);
+        prev = &root_res;
+        index.clear();
+        clargc = 0;
+        clargv.clear();
     }
 };
 State st;
@@ -730,11 +738,11 @@ int RES_append(int opt_index, const char *name, const char *value, int type) {
         e->value = copy_value(value);
         return 0;
     }
+    // Appended in place: the string's geometric growth keeps a long run of
+    // positional words linear, where rebuilding the joined text for every
+    // word copied all the words before it again.
     try {
-        std::string joined;
-        joined.reserve(e->value->size() + std::strlen(value) + 1);
-        joined.append(*e->value).append(1, '\n').append(value);
-        e->value = std::move(joined);
+        e->value->append(1, '\n').append(value);
     } catch (const std::bad_alloc &) {
         e->value.reset();
     }
@@ -1083,3 +1091,11 @@ int RES_help_item(int code) {
     }
     return 1;
 }
+
+namespace qmx::testing {
+
+void reset_resrc() {
+    st.clear();
+}
+
+} // namespace qmx::testing

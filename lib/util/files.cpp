@@ -2,6 +2,7 @@
 // something that can be opened, and the small file-naming state (selected
 // time, name keys) that the data-file naming reads.
 #include "util/files.h"
+#include "util/files_testing.h"
 
 #include <pwd.h>
 #include <strings.h>
@@ -318,3 +319,13 @@ int QMX_share(int value) {
 }
 
 } // extern "C"
+
+namespace qmx::testing {
+
+void reset_files() {
+    // Streams still open belong to the code that opened them; the module
+    // only forgets them.
+    st = State{};
+}
+
+} // namespace qmx::testing

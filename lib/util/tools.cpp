@@ -1,6 +1,7 @@
 // Line reading, station-number conversion, byte order and the compact value
 // code shared by the file readers.
 #include "util/tools.h"
+#include "util/tools_testing.h"
 
 #include <bit>
 #include <cctype>
@@ -367,3 +368,11 @@ int float2int(float x) {
 }
 
 } // extern "C"
+
+namespace qmx::testing {
+
+void reset_tools() {
+    st = State{};
+}
+
+} // namespace qmx::testing

@@ -23,6 +23,14 @@ int main(void) {
     if (fabsf(x) > 1e-5f || fabsf(y + 55.43866f) > 1e-4f) return 3;
     if (MAP_untran(x, y, &lat, &lon) != 1) return 4;
     if (fabsf(lat - 40.0f) > 1e-4f || fabsf(lon + 100.0f) > 1e-4f) return 5;
+    {
+        /* The array form from C: same result as the per-point call. */
+        const float lat_in[2] = {40.0f, 50.0f};
+        const float lon_in[2] = {-100.0f, -90.0f};
+        float xa[2];
+        float ya[2];
+        if (MAP_tran_array(2, lat_in, lon_in, xa, ya) != 2 || xa[0] != x || ya[0] != y) return 6;
+    }
     printf("%f,%f\n", (double)x, (double)y);
     return 0;
 }

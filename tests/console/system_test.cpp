@@ -479,17 +479,18 @@ TEST(Run, ChangeDirectoryToTheProgramArgument) {
     };
     QMX_set_infile("");
     QMX_set_outfile("");
-    char old_cwd[4096];
-    ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
         TempDir dir;
         if (r.make_dir) dir.write("sh/keep", "");
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        char *sh[] = {const_cast<char *>("sh"), const_cast<char *>("-c"),
-                      const_cast<char *>(": > here"), nullptr};
-        const int status = QMX_run("sh", sh, environ, QMX_RUN_CHDIR);
-        ASSERT_EQ(chdir(old_cwd), 0);
+        int status = -1;
+        {
+            qmxtest::ChdirGuard cd(dir.path());
+            ASSERT_TRUE(cd.ok());
+            char *sh[] = {const_cast<char *>("sh"), const_cast<char *>("-c"),
+                          const_cast<char *>(": > here"), nullptr};
+            status = QMX_run("sh", sh, environ, QMX_RUN_CHDIR);
+        }
         EXPECT_EQ(status, 0);
         EXPECT_TRUE(std::ifstream(dir.file(r.where)).good());
     }

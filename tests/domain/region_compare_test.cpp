@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/mess.h"
-#include "domain/domain_testing.h"
+#include "testing/domains.h"
 #include "domain/region.h"
 #include "testing/fixtures.h"
 

@@ -12,7 +12,7 @@
 
 #include "console/mess.h"
 #include "domain/region.h"
-#include "domain/domain_testing.h"
+#include "testing/domains.h"
 #include "resource/flag.h"
 #include "resource/resrc.h"
 #include "testing/fixtures.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/mess.h"
-#include "domain/domain_testing.h"
+#include "testing/domains.h"
 #include "domain/region.h"
 #include "resource/flag.h"
 #include "resource/resrc.h"

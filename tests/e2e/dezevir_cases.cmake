@@ -5,7 +5,6 @@
 # printed after rounding to single precision.
 set(PS ps,40,-100,25,17,1.2,1.2)
 set(BANNER "      DOMAIN TRANSFORMATION (Ver 5.58.3-CYGWIN-X11)\n\n")
-set(BANNER_RE "      DOMAIN TRANSFORMATION \\(Ver 5\\.58\\.3-CYGWIN-X11\\)\n\n")
 
 qmx_e2e(NAME dezevir.two_values_print_one_bare_line
   ARGS -pd ${PS} earth2proj 40,-100
@@ -21,16 +20,19 @@ qmx_e2e(NAME dezevir.conversion_name_ignores_case
 
 qmx_e2e(NAME dezevir.proj2earth_inverts_the_point
   ARGS -pd ${PS} proj2earth 0,-55.438656
-  OUT_REGEX "^40\\.0000[0-9][0-9],-100\\.000000\n$")
+  OUT "40,-100\n" NEAR 0.0001)
 
-# Corners: half extents 12 x 1.2 = 14.4 and 8 x 1.2 = 9.6 around the centre.
+# Corners: half extents 12 x 1.2 = 14.4 and 8 x 1.2 = 9.6 around the centre;
+# back on the earth through lat = 90 - 2 atan(r / (R (1 + sin 60))) and
+# lon = -100 + atan2(x, -y) (hand calculation).
 qmx_e2e(NAME dezevir.single_corners_value_prints_labelled_corners_without_prompt
   ARGS -pd ${PS} corners2proj
   OUT "${BANNER}UL: x,y = -14.400001,-45.838654\nUR: x,y = 14.400001,-45.838654\nLL: x,y = -14.400001,-65.038651\nLR: x,y = 14.400001,-65.038651\n")
 
 qmx_e2e(NAME dezevir.corners_with_two_values_drop_the_labels
   ARGS -pd ${PS} corners2earth 0,0
-  OUT_REGEX "^UL: 45\\.98[0-9]+,-117\\.43[0-9]+\nUR: 45\\.98[0-9]+,-82\\.56[0-9]+\nLL: 31\\.47[0-9]+,-112\\.48[0-9]+\nLR: 31\\.47[0-9]+,-87\\.51[0-9]+\n$")
+  OUT "UL: 45.989073,-117.439868\nUR: 45.989073,-82.560132\nLL: 31.475857,-112.484278\nLR: 31.475857,-87.515722\n"
+  NEAR 0.00002)
 
 qmx_e2e(NAME dezevir.single_non_corner_value_prompts_for_both
   ARGS -pd ${PS} earth2proj
@@ -40,7 +42,7 @@ qmx_e2e(NAME dezevir.single_non_corner_value_prompts_for_both
 qmx_e2e(NAME dezevir.no_values_prompt_then_convert
   ARGS -pd ${PS}
   STDIN "grid2proj\n12,8\n"
-  OUT_REGEX "^${BANNER_RE}Enter the conversion: Enter the coordinates: x,y = (-?0\\.0000[0-9][0-9]),-55\\.4386[0-9][0-9]\n$")
+  OUT "${BANNER}Enter the conversion: Enter the coordinates: x,y = 0,-55.438657\n" NEAR 0.0001)
 
 qmx_e2e(NAME dezevir.three_values_keep_banner_and_labels
   ARGS -pd ${PS} earth2proj 40,-100 extra
@@ -67,15 +69,15 @@ qmx_e2e(NAME dezevir.end_of_input_at_the_prompts_ends_cleanly
 
 qmx_e2e(NAME dezevir.earth2grid_and_grid2earth_round_trip
   ARGS -pd ${PS} earth2grid 40,-100
-  OUT_REGEX "^12\\.0000[0-9][0-9],8\\.0000[0-9][0-9]\n$")
+  OUT "12,8\n" NEAR 0.0001)
 
 qmx_e2e(NAME dezevir.grid2earth_of_the_centre
   ARGS -pd ${PS} grid2earth 12,8
-  OUT_REGEX "^(40\\.0000[0-9][0-9]|39\\.9999[0-9][0-9]),-100\\.0000[0-9][0-9]\n$")
+  OUT "40,-100\n" NEAR 0.0001)
 
 qmx_e2e(NAME dezevir.proj2grid_and_grid2proj
   ARGS -pd ${PS} proj2grid -14.400001,-45.838654
-  OUT_REGEX "^(0\\.0000[0-9][0-9]|-0\\.0000[0-9][0-9]),(0\\.0000[0-9][0-9]|-0\\.0000[0-9][0-9])\n$")
+  OUT "0,0\n" NEAR 0.0001)
 
 # A number beyond the single-precision range reads as an infinity, which no
 # map point has: the result is missing, never "nan".

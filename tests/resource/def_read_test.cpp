@@ -14,6 +14,7 @@
 namespace {
 
 using qmxtest::Capture;
+using qmxtest::ChdirGuard;
 using qmxtest::TempDir;
 
 // Every line DEF_get returns from the open file, as "key=value\n".
@@ -38,24 +39,6 @@ std::string dump_text(const std::string &text) {
     DEF_close();
     return out;
 }
-
-// Changes the working directory for the scope.
-class ChdirGuard {
-  public:
-    explicit ChdirGuard(const std::string &dir) {
-        char buf[4096];
-        if (getcwd(buf, sizeof buf) != nullptr) old_ = buf;
-        EXPECT_EQ(chdir(dir.c_str()), 0);
-    }
-    ~ChdirGuard() {
-        if (!old_.empty() && chdir(old_.c_str()) != 0) std::abort();
-    }
-    ChdirGuard(const ChdirGuard &) = delete;
-    ChdirGuard &operator=(const ChdirGuard &) = delete;
-
-  private:
-    std::string old_;
-};
 
 // ---- Which file ------------------------------------------------------------
 
@@ -106,6 +89,7 @@ TEST(DefOpen, NoPathMeansDotQmxdefInTheWorkingDirectory) {
     dir.write(".qmxdef", "a.b here\n");
     dir.write("qmx.cfg", "a.b not-this\n");
     ChdirGuard cd(dir.path());
+    ASSERT_TRUE(cd.ok());
     for (const char *path : {static_cast<const char *>(nullptr), ""}) {
         SCOPED_TRACE(path == nullptr ? "none" : "empty");
         EXPECT_EQ(DEF_open(path), 0);

@@ -335,13 +335,11 @@ TEST(ResSources, TagsAndSkippedItemsOfThePath) {
 TEST(ResSources, EmptyPathReadsDotQmxdefInTheCurrentDirectory) {
     qmxtest::TempDir here;
     here.write(".qmxdef", "dezevir.plot_domain local\n");
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(chdir(here.path().c_str()), 0);
+    qmxtest::ChdirGuard cd(here.path());
+    ASSERT_TRUE(cd.ok());
     qmxtest::EnvGuard path("qmxdefault", "");
     init({});
     check({"plot_domain", kText, "local"});
-    ASSERT_EQ(chdir(old), 0);
 }
 
 TEST(ResSources, FreeLinesOfThisProgramAreStoredUnderTheirLastName) {

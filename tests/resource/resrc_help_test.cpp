@@ -25,41 +25,7 @@ std::string item(int code) {
 TEST(ResHelp, WholeHelpOfTheDomainCommand) {
     const int keys[] = {57, 3, 73, 48, 84, 110, 96, 98, 83, 0};
     const int pos[] = {104, 0};
-    const char *want = R"(dezevir syntax (version:5.58.3-CYGWIN-X11)
-   dezevir [options...]
-Keyed options...
- -df file    Resource/defaults file name
- -na name    Program name
- -h          Print this help
- -ba         Run program in batch mode
- -me level   Message level to be displayed:
-               none,print,error,warn,mess,out1,*out2,out3,out4,debug
- -fp path    File path
- -pd region or [proj],clat,clon[,nx,ny][,dx,dy]
-             Output plot domain
-               region=predefined region:
-                  us,ne,at,se,mw,sp,nw,sw,etc
-               proj=projection, clat=central latitude, clon=central longitude,
-               nx,ny=number of gridpoints and dx,dy=grid spacing
- -gd region or [proj],clat,clon[,nx,ny][,dx,dy]
-             Grid domain
-               region=predefined region:
-                  us,ne,at,se,mw,sp,nw,sw,etc
-               proj=projection, clat=central latitude, clon=central longitude,
-               nx,ny=number of gridpoints and dx,dy=grid spacing
- -re region or [proj],clat,clon[,nx,ny][,dx,dy]
-             Region to be used for plotting and gridding
-               region=predefined region:
-                  us,ne,at,se,mw,sp,nw,sw,etc
-               proj=projection, clat=central latitude, clon=central longitude,
-               nx,ny=number of gridpoints and dx,dy=grid spacing
-               us,ne,at,se,mw,sp,nw,sw,var
- -pr prior   Priority of stations used in the plot
- -pa param[,...]  Program parameters
-Positional options...
- val1 val2 ...  Input values:
-)";
-    EXPECT_EQ(help(keys, pos), want);
+    EXPECT_EQ(help(keys, pos), qmxtest::slurp(QMX_SOURCE_DIR "/tests/golden/dezevir_help.txt"));
 }
 
 TEST(ResHelp, EmptyListsPrintTheFrameOnly) {

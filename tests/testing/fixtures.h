@@ -1,6 +1,7 @@
 // Small RAII helpers shared by the unit tests: a temporary directory with
-// files written from inline text, an environment-variable guard, and a
-// capture of the standard streams through their descriptors.
+// files written from inline text, a working-directory guard, an
+// environment-variable guard, and a capture of the standard streams through
+// their descriptors.
 #pragma once
 
 #include <stdio_ext.h>
@@ -55,6 +56,29 @@ inline std::string slurp(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// Changes the working directory for the scope and returns to the old one at
+// its end, so that no later test runs in a directory that was removed.
+class ChdirGuard {
+  public:
+    explicit ChdirGuard(const std::string &dir) {
+        char buf[4096];
+        if (getcwd(buf, sizeof buf) != nullptr) old_ = buf;
+        ok_ = chdir(dir.c_str()) == 0;
+    }
+    ~ChdirGuard() {
+        if (!old_.empty() && chdir(old_.c_str()) != 0) std::abort();
+    }
+    ChdirGuard(const ChdirGuard &) = delete;
+    ChdirGuard &operator=(const ChdirGuard &) = delete;
+
+    // The change of directory succeeded.
+    bool ok() const { return ok_; }
+
+  private:
+    std::string old_;
+    bool ok_ = false;
+};
 
 // Sets (or unsets, with a null value) one environment variable and restores
 // the old state at the end of the scope.

@@ -10,7 +10,7 @@
 #include "resource/resrc.h"
 #include "testing/fixtures.h"
 #include "util/date.h"
-#include "util/date_testing.h"
+#include "testing/dates.h"
 #include "util/files.h"
 
 namespace {

@@ -212,7 +212,8 @@ TEST_F(FilesOnDisk, ExistenceAndTypes) {
 
 TEST_F(FilesOnDisk, StreamNamesExistWithoutTheFileSystem) {
     // The working directory holds no file called "-" or "std".
-    ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+    qmxtest::ChdirGuard cd(tmp.path());
+    ASSERT_TRUE(cd.ok());
     EXPECT_EQ(FILE_exist(""), 1);
     EXPECT_EQ(FILE_exist("-"), 1);
     EXPECT_EQ(FILE_exist("Std"), 1);
@@ -233,7 +234,8 @@ TEST_F(FilesOnDisk, Delete) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(FILE_delete(file.c_str()), -1);
     // A standard-stream name never removes the file of that name.
-    ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+    qmxtest::ChdirGuard cd(tmp.path());
+    ASSERT_TRUE(cd.ok());
     const std::string std_file = tmp.write("std", "keep");
     EXPECT_EQ(FILE_delete("std"), -1);
     EXPECT_TRUE(fs::exists(std_file));
