@@ -16,25 +16,25 @@
 #include <strings.h>
 
 #include "console/mess.h"
+#include "console/mess_codes_internal.h"
 #include "console/system.h"
 #include "domain/region.h"
 #include "map/maptran.h"
 #include "resource/flag.h"
+#include "resource/option_codes_internal.h"
 #include "resource/resrc.h"
 #include "util/string.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace {
 
-// Option codes: help, batch, message, file_path, plot_domain, grid_domain,
-// region, stat_prior, parameter; and the positional list value.
-constexpr int kResKey[] = {57, 3, 73, 48, 84, 110, 96, 98, 83, 0};
-constexpr int kResPos[] = {104, 0};
+namespace O = qmx::opt;
 
-constexpr unsigned int kPrint = 0xF;
-constexpr unsigned int kLabel = 0xF00;
-constexpr unsigned int kWarning = 0xC0;
-constexpr unsigned int kError = 0x30;
+// The keyed options, and the positional list of values.
+constexpr int kResKey[] = {O::kHelp,       O::kBatch,  O::kMessage,   O::kFilePath,  O::kPlotDomain,
+                           O::kGridDomain, O::kRegion, O::kStatPrior, O::kParameter, 0};
+constexpr int kResPos[] = {O::kValue, 0};
 
 // The prompt buffers of the dialogue: a conversion name of at most 19
 // characters, a coordinate text of at most 39.
@@ -120,7 +120,7 @@ void run_chain(Chain chain, float a, float b, float &r1, float &r2) {
 // and prints as missing.
 void print_result(float r1, float r2) {
     if (!std::isfinite(r1) || !std::isfinite(r2)) r1 = r2 = qmx::kMissingF;
-    MESS_print(kPrint, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
+    MESS_print(MESS_PRINT, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
 }
 
 // The corners are grid points: each goes through the grid2proj or
@@ -141,8 +141,8 @@ void print_corners(const DomainRecord &dom, const Conversion &chain) {
         float r1 = qmx::kMissingF;
         float r2 = qmx::kMissingF;
         run_chain(chain.chain, c.gx, c.gy, r1, r2);
-        MESS_print(kPrint, "%s", c.label);
-        MESS_print(kLabel, "%s", chain.label);
+        MESS_print(MESS_PRINT, "%s", c.label);
+        MESS_print(MESS_MESS, "%s", chain.label);
         print_result(r1, r2);
     }
 }
@@ -151,18 +151,19 @@ void print_corners(const DomainRecord &dom, const Conversion &chain) {
 // reader) are a failure, and a script must see it in the exit status.
 int output_status() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-    MESS_print(kError, "dezevir: Unable to write the results\n");
+    MESS_print(MESS_ERROR, "dezevir: Unable to write the results\n");
     return 1;
 }
 
 [[noreturn]] void print_help() {
     char name[256];
     RES_get_progname(name, sizeof name);
-    MESS_print(kPrint, "%s: This program performs domain transformations\n", name);
+    MESS_print(MESS_PRINT, "%s: This program performs domain transformations\n", name);
     RES_help_print(name, kResKey, kResPos);
-    MESS_print(kPrint, " trans       Specifies the transform type:\n");
-    MESS_print(kPrint, "               earth2proj, proj2earth, earth2grid, grid2earth\n");
-    MESS_print(kPrint, " coordin     Specifies the input coordinates: lat,lon or x,y or gx,gy\n");
+    MESS_print(MESS_PRINT, " trans       Specifies the transform type:\n");
+    MESS_print(MESS_PRINT, "               earth2proj, proj2earth, earth2grid, grid2earth\n");
+    MESS_print(MESS_PRINT,
+               " coordin     Specifies the input coordinates: lat,lon or x,y or gx,gy\n");
     QMX_exit(0);
 }
 
@@ -195,13 +196,13 @@ int main(int argc, char **argv) {
     const size_t n = values.size();
     // Both values on the command line: a script wants bare numbers, so the
     // default level drops the banner and labels (an explicit level wins).
-    if (n == 2) MESS_set(20, 0xFF);
+    if (n == 2) MESS_set(qmx::mess::kSetDefault, qmx::mess::kQuiet);
 
     MESS_print_prog("DOMAIN TRANSFORMATION");
 
     DomainRecord dom;
     DOM_init(&dom);
-    RES_getval("plot_domain", &dom, sizeof dom, 20);
+    RES_getval("plot_domain", &dom, sizeof dom, RES_DOMAIN);
     MAP_domain(&dom);
 
     std::string conversion;
@@ -235,8 +236,8 @@ int main(int argc, char **argv) {
         if (have_coordinates && scan_coordinates(coordinates, a, b))
             run_chain(c.chain, a, b, r1, r2);
         else
-            MESS_print(kWarning, "dezevir: Invalid coordinates: %s\n", coordinates.c_str());
-        MESS_print(kLabel, "%s", c.label);
+            MESS_print(MESS_WARN, "dezevir: Invalid coordinates: %s\n", coordinates.c_str());
+        MESS_print(MESS_MESS, "%s", c.label);
         print_result(r1, r2);
         break;
     }

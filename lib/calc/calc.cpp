@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "util/tools.h"
+#include "util/missing_internal.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Message output: classes, the level mask, the message and copy files and
 // paging. Every line the system shows passes through MESS_print.
 #include "console/mess.h"
+#include "console/mess_codes_internal.h"
 #include "console/mess_testing.h"
 
 #include <signal.h>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr unsigned int kStderrBits = 0xF0u; // error and warning classes
 constexpr int kDefaultMaxLines = 22;
 constexpr size_t kMaxFilenameLen = 79; // longest name accepted after "dfi"
 
@@ -138,9 +138,9 @@ struct LevelWord {
     unsigned int mask;
 };
 constexpr LevelWord kLevelWords[] = {
-    {"print", 0xFu},     {"error", 0x30u},     {"warn", 0xC0u},
-    {"mess", 0xF00u},    {"out1", 0xF000u},    {"out2", 0xF0000u},
-    {"out3", 0xF00000u}, {"out4", 0xF000000u}, {"debug", 0xF0000000u},
+    {"print", MESS_PRINT}, {"error", MESS_ERROR}, {"warn", MESS_WARN},
+    {"mess", MESS_MESS},   {"out1", MESS_OUT1},   {"out2", MESS_OUT2},
+    {"out3", MESS_OUT3},   {"out4", MESS_OUT4},   {"debug", MESS_DEBUG},
 };
 
 void apply_level_word(const char *tok) {
@@ -164,19 +164,19 @@ void apply_level_word(const char *tok) {
     switch (tok[std::strlen(tok) - 1]) {
     case 'a':
     case 'A':
-        mask &= 0x11111111u;
+        mask &= qmx::mess::kPartA;
         break;
     case 'b':
     case 'B':
-        mask &= 0x22222222u;
+        mask &= qmx::mess::kPartB;
         break;
     case 'c':
     case 'C':
-        mask &= 0x44444444u;
+        mask &= qmx::mess::kPartC;
         break;
     case 'd':
     case 'D':
-        mask &= 0x88888888u;
+        mask &= qmx::mess::kPartD;
         break;
     default:
         break;
@@ -198,7 +198,8 @@ void apply_token(const char *tok) {
         const char *name = tail(tok, 4);
         if (std::strlen(name) > kMaxFilenameLen) {
             // A cut name would write to some other file: refuse it.
-            MESS_print(0xC0, "MESS_set_str: message file name longer than %zu characters: %s\n",
+            MESS_print(MESS_WARN,
+                       "MESS_set_str: message file name longer than %zu characters: %s\n",
                        kMaxFilenameLen, name);
             return;
         }
@@ -272,7 +273,7 @@ int MESS_print(unsigned int cls, const char *fmt, ...) {
         va_end(ap);
         return 0;
     }
-    std::vfprintf((cls & kStderrBits) ? stderr : stdout, fmt, ap);
+    std::vfprintf((cls & qmx::mess::kStderr) ? stderr : stdout, fmt, ap);
     va_end(ap);
     if (st.page == 2) {
         // The format's newlines, not the result's: a "%s" message counts none.
@@ -283,7 +284,7 @@ int MESS_print(unsigned int cls, const char *fmt, ...) {
 }
 
 int MESS_print_prog(const char *title) {
-    MESS_print(0xF00, "      %s (Ver %s)\n\n", title ? title : "", QMX_version());
+    MESS_print(MESS_MESS, "      %s (Ver %s)\n\n", title ? title : "", QMX_version());
     return 0;
 }
 
@@ -307,19 +308,19 @@ int MESS_set(int code, unsigned int mask) {
     if (code <= 4) ++st.mess_set;
     if (code >= 16 && st.mess_set != 0) return 0;
     switch (code) {
-    case 0:
-    case 10:
-    case 20:
+    case qmx::mess::kSet:
+    case qmx::mess::kSetAlways:
+    case qmx::mess::kSetDefault:
         apply_level(LevelOp::Set, mask);
         break;
-    case 1:
-    case 11:
-    case 21:
+    case qmx::mess::kAdd:
+    case qmx::mess::kAddAlways:
+    case qmx::mess::kAddDefault:
         apply_level(LevelOp::Add, mask);
         break;
-    case -1:
-    case 9:
-    case 19:
+    case qmx::mess::kRemove:
+    case qmx::mess::kRemoveAlways:
+    case qmx::mess::kRemoveDefault:
         apply_level(LevelOp::Remove, mask);
         break;
     default:
@@ -368,7 +369,7 @@ int MESS_set_page(int page) {
 
 int MESS_hold(unsigned int cls, const char *prompt) {
     if (!MESS_check(cls) || st.mess_out == 0 || FLAG_batch() || st.page == 0) return 0;
-    FILE *out = ((cls & 0x30u) && (cls & 0xC0u)) ? stderr : stdout;
+    FILE *out = ((cls & MESS_ERROR) && (cls & MESS_WARN)) ? stderr : stdout;
     std::fprintf(out, "%s", prompt ? prompt : "");
     std::fflush(out);
     std::getchar();

@@ -24,9 +24,11 @@
 #include <string>
 
 #include "console/mess.h"
+#include "console/mess_codes_internal.h"
 #include "resource/resrc.h"
 #include "util/files.h"
 #include "util/string.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 extern char **environ;
@@ -105,7 +107,7 @@ void store_word(char *buf, size_t size, const std::string &word) {
 }
 
 void show_prompt(const char *prompt) {
-    if (prompt) MESS_print(0xF, "%s", prompt);
+    if (prompt) MESS_print(MESS_PRINT, "%s", prompt);
     std::fflush(stdout);
 }
 
@@ -201,13 +203,14 @@ int QMX_set_command(const char *line) {
             ++p;
         const std::string res(name, static_cast<size_t>(p - name));
         if (res.empty()) {
-            MESS_print(0x800, "Set resources\n");
+            MESS_print(qmx::mess::kMessD, "Set resources\n");
             RES_list();
-            MESS_print(0x800, "\n");
+            MESS_print(qmx::mess::kMessD, "\n");
             return 1;
         }
         if (res.size() > kMaxResName) {
-            MESS_print(0x30, "QMX_set_command: resource name longer than %zu characters: %s\n",
+            MESS_print(MESS_ERROR,
+                       "QMX_set_command: resource name longer than %zu characters: %s\n",
                        kMaxResName, res.c_str());
             return 1;
         }

@@ -13,12 +13,12 @@
 
 #include "console/mess.h"
 #include "console/system.h"
+#include "util/missing_internal.h"
 #include "util/string.h"
 
 namespace {
 
-constexpr unsigned int kPrintClass = 0xFu;
-constexpr int kNoMatch = -9999;
+constexpr int kNoMatch = qmx::kMissing;
 constexpr int kContexts = 10;
 constexpr int kTwoColumns = 13; // from this many choices on, two columns
 
@@ -39,11 +39,11 @@ std::vector<const MenuItem *> collect_choices(const MenuItem *menu, int context)
 
 void print_choice(int number, const MenuItem *item, bool line_end) {
     if (item->label[0] == '-')
-        MESS_print(kPrintClass, "%s%s", kSeparator, line_end ? "\n" : "");
+        MESS_print(MESS_PRINT, "%s%s", kSeparator, line_end ? "\n" : "");
     else if (line_end)
-        MESS_print(kPrintClass, " %2d: %-30s\n", number, item->label);
+        MESS_print(MESS_PRINT, " %2d: %-30s\n", number, item->label);
     else
-        MESS_print(kPrintClass, " %2d: %-30s ", number, item->label);
+        MESS_print(MESS_PRINT, " %2d: %-30s ", number, item->label);
 }
 
 const char *text_or_empty(const char *text) {
@@ -80,8 +80,8 @@ int MENU_print(const char *title, const MenuItem *menu, int context, int options
     const int n = static_cast<int>(choices.size());
     const bool two_columns = n >= kTwoColumns;
 
-    MESS_print(kPrintClass, "%s", text_or_empty(title));
-    MESS_print(kPrintClass, "\n");
+    MESS_print(MESS_PRINT, "%s", text_or_empty(title));
+    MESS_print(MESS_PRINT, "\n");
     if (!two_columns) {
         for (int i = 1; i <= n; ++i)
             print_choice(i, choices[static_cast<size_t>(i - 1)], true);
@@ -99,20 +99,20 @@ int MENU_print(const char *title, const MenuItem *menu, int context, int options
             print_choice(2 * rows, choice(2 * rows), true);
         }
     }
-    if (options & MENU_HELP) MESS_print(kPrintClass, " 99: Help                          \n");
+    if (options & MENU_HELP) MESS_print(MESS_PRINT, " 99: Help                          \n");
     const char *back = menu ? text_or_empty(menu[0].label) : "";
     if ((options & MENU_EXIT) && (options & MENU_BACK)) {
         if (two_columns)
-            MESS_print(kPrintClass, "  0: %-30s ", back);
+            MESS_print(MESS_PRINT, "  0: %-30s ", back);
         else
-            MESS_print(kPrintClass, "  0: %-30s\n", back);
-        MESS_print(kPrintClass, " -1: Exit program                  \n");
+            MESS_print(MESS_PRINT, "  0: %-30s\n", back);
+        MESS_print(MESS_PRINT, " -1: Exit program                  \n");
     } else if (options & MENU_EXIT) {
-        MESS_print(kPrintClass, "  0: Exit program                  \n");
+        MESS_print(MESS_PRINT, "  0: Exit program                  \n");
     } else if (options & MENU_BACK) {
-        MESS_print(kPrintClass, "  0: %-30s\n", back);
+        MESS_print(MESS_PRINT, "  0: %-30s\n", back);
     }
-    MESS_print(kPrintClass, "\n");
+    MESS_print(MESS_PRINT, "\n");
     return 1;
 }
 
@@ -130,10 +130,10 @@ int MENU_process(const char *title, const MenuItem *menu, int context, const cha
         answer[0] = '\0';
         QMX_promptl(prompt, answer, size);
         if (std::strcmp(answer, "?") != 0) break;
-        MESS_print(kPrintClass, "%s", text_or_empty(menu[0].abbr));
+        MESS_print(MESS_PRINT, "%s", text_or_empty(menu[0].abbr));
         for (const MenuItem *c : choices)
-            MESS_print(kPrintClass, ",%s", text_or_empty(c->abbr));
-        MESS_print(kPrintClass, "\n\n");
+            MESS_print(MESS_PRINT, ",%s", text_or_empty(c->abbr));
+        MESS_print(MESS_PRINT, "\n\n");
     }
 
     const bool is_exit = std::strcmp(answer, "Exit program") == 0 || equal_ci(answer, "exit");

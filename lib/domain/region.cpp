@@ -18,27 +18,24 @@
 #include <vector>
 
 #include "console/mess.h"
+#include "console/mess_codes_internal.h"
 #include "console/system.h"
 #include "domain/menu.h"
 #include "location/cty_read.h"
+#include "map/proj_codes_internal.h"
 #include "resource/flag.h"
+#include "resource/flag_codes_internal.h"
 #include "resource/resrc.h"
 #include "util/files.h"
 #include "util/string.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace {
 
 using qmx::kMissing;
 using qmx::kMissingF;
-
-constexpr unsigned int kPrintClass = 0xFu;
-constexpr unsigned int kErrorClass = 0x30u;
-constexpr unsigned int kWarnClass = 0xC0u;
-constexpr unsigned int kTraceBit = 0x40000000u;     // decoding traces
-constexpr unsigned int kFileTraceBit = 0x80000000u; // region file not opened
-
-constexpr int kFlagDomain = 5; // program flag holding the last decoding result
+namespace P = qmx::proj;
 
 // Default grid of the short forms: 25 x 17 points 1.2 units (120 km) apart.
 // 1.2f is the single-precision value nearest to 1.2, as the forms store it.
@@ -131,12 +128,34 @@ struct Keyword {
     int code;
 };
 constexpr Keyword kKeywords[] = {
-    {"ll", 2, 2},     {"lat", 3, 2},    {"polar", 5, 1},  {"ps", 2, 1},    {"sat", 3, 9},
-    {"lamb", 4, 4},   {"lc", 2, 4},     {"la", 2, 8},     {"gn", 2, 6},    {"or", 2, 5},
-    {"mo", 2, 7},     {"me", 2, 3},     {"pix", 3, 99},   {"xy", 2, 20},   {"xlogy", 5, 22},
-    {"xlogp", 5, 22}, {"cat", 3, 24},   {"skewt", 5, 40}, {"ema", 3, 42},  {"teph", 4, 43},
-    {"rteph", 5, 44}, {"therm", 5, 40}, {"stuve", 5, 41}, {"hodo", 4, 23}, {"vert", 4, 22},
-    {"xp", 4, 25},    {"zoom", 4, 50},  {"size", 4, 51},
+    {"ll", 2, P::kLatLon},
+    {"lat", 3, P::kLatLon},
+    {"polar", 5, P::kPolarStereographic},
+    {"ps", 2, P::kPolarStereographic},
+    {"sat", 3, P::kSatellite},
+    {"lamb", 4, P::kLambertConformal},
+    {"lc", 2, P::kLambertConformal},
+    {"la", 2, P::kLambertAzimuthal},
+    {"gn", 2, P::kGnomonic},
+    {"or", 2, P::kOrthographic},
+    {"mo", 2, P::kMollweide},
+    {"me", 2, P::kMercator},
+    {"pix", 3, P::kPixel},
+    {"xy", 2, P::kXY},
+    {"xlogy", 5, P::kXLogY},
+    {"xlogp", 5, P::kXLogY},
+    {"cat", 3, P::kCat},
+    {"skewt", 5, P::kSkewT},
+    {"ema", 3, P::kEmagram},
+    {"teph", 4, P::kTephigram},
+    {"rteph", 5, P::kUnrotatedTephigram},
+    {"therm", 5, P::kSkewT},
+    {"stuve", 5, P::kStuve},
+    {"hodo", 4, P::kHodograph},
+    {"vert", 4, P::kXLogY},
+    {"xp", 4, P::kXP},
+    {"zoom", 4, P::kZoom},
+    {"size", 4, P::kSize},
 };
 
 struct PrintName {
@@ -144,10 +163,25 @@ struct PrintName {
     const char *name;
 };
 constexpr PrintName kPrintNames[] = {
-    {1, "pstereo"}, {2, "latlon"}, {3, "merc"},   {4, "lamb"},   {5, "ortho"},
-    {6, "gnom"},    {7, "moll"},   {8, "lambaz"}, {9, "sat"},    {20, "xy"},
-    {21, "xz"},     {22, "xlogp"}, {23, "polar"}, {24, "cat"},   {40, "skewt"},
-    {41, "stuve"},  {42, "ema"},   {50, "zoom"},  {99, "pixel"},
+    {P::kPolarStereographic, "pstereo"},
+    {P::kLatLon, "latlon"},
+    {P::kMercator, "merc"},
+    {P::kLambertConformal, "lamb"},
+    {P::kOrthographic, "ortho"},
+    {P::kGnomonic, "gnom"},
+    {P::kMollweide, "moll"},
+    {P::kLambertAzimuthal, "lambaz"},
+    {P::kSatellite, "sat"},
+    {P::kXY, "xy"},
+    {P::kXZ, "xz"},
+    {P::kXLogY, "xlogp"},
+    {P::kHodograph, "polar"},
+    {P::kCat, "cat"},
+    {P::kSkewT, "skewt"},
+    {P::kStuve, "stuve"},
+    {P::kEmagram, "ema"},
+    {P::kZoom, "zoom"},
+    {P::kPixel, "pixel"},
 };
 
 struct BuiltinRegion {
@@ -376,7 +410,7 @@ int32_t to_grid_count(float v) {
 }
 
 void apply_defaults(unsigned defaults, DomainRecord *dom) {
-    if (defaults & kSetProj1) dom->proj = 1;
+    if (defaults & kSetProj1) dom->proj = P::kPolarStereographic;
     if (defaults & kSetGrid) {
         dom->nx = kDefNx;
         dom->ny = kDefNy;
@@ -384,12 +418,12 @@ void apply_defaults(unsigned defaults, DomainRecord *dom) {
     if (defaults & kDyFromDx) dom->dy = dom->dx;
     if (defaults & kSpacing) dom->dx = dom->dy = kDefSpacing;
     if (defaults & kSizeOrGrid) {
-        if (dom->proj == 51) {
+        if (dom->proj == P::kSize) {
             dom->nx = to_grid_count(dom->clat);
             dom->ny = to_grid_count(dom->clon);
             dom->clat = dom->clon = kMissingF;
         } else {
-            dom->dx = dom->dy = dom->proj == 50 ? kZoomSpacing : kDefSpacing;
+            dom->dx = dom->dy = dom->proj == P::kZoom ? kZoomSpacing : kDefSpacing;
             dom->nx = kDefNx;
             dom->ny = kDefNy;
         }
@@ -406,7 +440,7 @@ FILE *open_region_file(const char *file) {
     FILE *fp = nullptr;
     if (file && *file && std::strlen(path) <= kMaxPathLen && data_file_allowed(file, path))
         fp = FILE_open(path, "r");
-    if (!fp) MESS_print(kFileTraceBit, "Unable to open region file: %s\n", path);
+    if (!fp) MESS_print(qmx::mess::kDebugD, "Unable to open region file: %s\n", path);
     return fp;
 }
 
@@ -482,7 +516,7 @@ int decode_or_exit(const char *text, DomainRecord *dom) {
     DOM_init(dom);
     const int result = DOM_decode(text, dom);
     if (result == -1) {
-        MESS_print(kErrorClass, "Invalid domain\n");
+        MESS_print(MESS_ERROR, "Invalid domain\n");
         QMX_exit(kInvalidDomainExit);
     }
     return result;
@@ -605,7 +639,7 @@ int DOM_decode(const char *str, DomainRecord *dom) {
 
     Tokens fields(text.c_str(), ',');
     const int count = fields.count();
-    MESS_print(kTraceBit, "******** PARSING DOMAIN: %d %s\n", count, text.c_str());
+    MESS_print(qmx::mess::kDebugC, "******** PARSING DOMAIN: %d %s\n", count, text.c_str());
 
     int result = -1;
     for (const Form &f : kForms) {
@@ -613,17 +647,17 @@ int DOM_decode(const char *str, DomainRecord *dom) {
         if (DOM_set_params(count, fields.data(), dom, f.codes[0], f.codes[1], f.codes[2],
                            f.codes[3], f.codes[4], f.codes[5], f.codes[6], f.codes[7]) == 0) {
             apply_defaults(f.defaults, dom);
-            MESS_print(kTraceBit, "%2d %s\n", 0, f.trace);
+            MESS_print(qmx::mess::kDebugC, "%2d %s\n", 0, f.trace);
             result = f.result;
             break;
         }
     }
     if (result == -1)
-        MESS_print(kWarnClass, "DOM_decode: Invalid plot domain\n");
+        MESS_print(MESS_WARN, "DOM_decode: Invalid plot domain\n");
     else if (st.too_deep)
         result = -1; // reported where the bound was reached
 
-    FLAG_set(kFlagDomain, result);
+    FLAG_set(qmx::flag::kDomainResult, result);
     FILE_set_key('r', text.c_str());
     const float rows = static_cast<float>(static_cast<int64_t>(dom->ny) - 1);
     DOM_set_base_prior(rows * dom->dy);
@@ -632,7 +666,7 @@ int DOM_decode(const char *str, DomainRecord *dom) {
 
 int DOM_get_def_region(const char *name, DomainRecord *dom) {
     if (!dom) return 0;
-    dom->proj = 1;
+    dom->proj = P::kPolarStereographic;
     dom->nx = kDefNx;
     dom->ny = kDefNy;
     dom->dx = dom->dy = kDefSpacing;
@@ -656,7 +690,7 @@ int DOM_get_def_region(const char *name, DomainRecord *dom) {
     if (!found) return 0;
     dom->plon = dom->clon;
     DOM_set_base_prior(static_cast<float>(dom->ny - 1) * dom->dy);
-    FLAG_set(kFlagDomain, 1);
+    FLAG_set(qmx::flag::kDomainResult, 1);
     return 1;
 }
 
@@ -762,9 +796,9 @@ int DOM_print_file(const char *file) {
     if (!fp) return 0;
     const std::vector<std::string> words = read_words(fp);
     FILE_close(fp);
-    MESS_print(kPrintClass, " Abbr    Description\n");
+    MESS_print(MESS_PRINT, " Abbr    Description\n");
     for (size_t w = 0; w + 1 < words.size(); w += 4)
-        MESS_print(kPrintClass, "%-8s %-50s\n", words[w].c_str(), words[w + 1].c_str());
+        MESS_print(MESS_PRINT, "%-8s %-50s\n", words[w].c_str(), words[w + 1].c_str());
     return 0;
 }
 
@@ -799,7 +833,7 @@ int DOM_prompt_region(DomainRecord *dom, int mode) {
         if (choice == 0) return 0;
         const int result = DOM_decode(answer, dom);
         if (result != -1) return result;
-        MESS_print(kWarnClass, "Invalid domain\n");
+        MESS_print(MESS_WARN, "Invalid domain\n");
     }
     return -1;
 }

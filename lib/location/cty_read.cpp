@@ -14,12 +14,11 @@
 #include "console/mess.h"
 #include "resource/resrc.h"
 #include "util/files.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace {
 
-constexpr unsigned int kWarning = 0xC0;
-constexpr unsigned int kMessage = 0xF00;
 constexpr int kBytesPerRecord = 59; // typical length of one record line
 constexpr int kMaxEstimate = 4000;
 constexpr size_t kMaxPath = 79;              // full paths stay under 80 characters
@@ -119,7 +118,7 @@ int CTY_read(int /*fd*/, CtyRecord *rec) {
             }
         }
     }
-    if (rec->elev > kHighestElevation) rec->elev = -9999.0f;
+    if (rec->elev > kHighestElevation) rec->elev = qmx::kMissingF;
     return fields;
 }
 
@@ -159,7 +158,7 @@ int CTY_open_file(const char *name, int *count) {
     FILE_add_path(RES_get("file_path"), file, joined, sizeof joined);
     const std::string path = joined;
     if (path.size() > kMaxPath) {
-        MESS_print(kWarning, "CTY_open_file: Database file not found: %s\n", path.c_str());
+        MESS_print(MESS_WARN, "CTY_open_file: Database file not found: %s\n", path.c_str());
         st.cty_fd = -1;
         return -1;
     }
@@ -171,7 +170,7 @@ int CTY_open_file(const char *name, int *count) {
     }
     st.cty_fd = CTY_open(path.c_str(), 0, 0);
     if (st.cty_fd == -1)
-        MESS_print(kWarning, "CTY_open_file: Database file not found: %s\n", path.c_str());
+        MESS_print(MESS_WARN, "CTY_open_file: Database file not found: %s\n", path.c_str());
     return st.cty_fd;
 }
 
@@ -180,7 +179,7 @@ int CTY_get(const char *name, const char *key, CtyRecord *rec) {
     int count = 0;
     const int fd = CTY_open_file(name, &count);
     if (fd == -1) return 0;
-    MESS_print(kMessage, "Searching the city database file for: %s ...\n", key);
+    MESS_print(MESS_MESS, "Searching the city database file for: %s ...\n", key);
 
     CTY_rewind(fd);
     bool found = false;
@@ -196,10 +195,10 @@ int CTY_get(const char *name, const char *key, CtyRecord *rec) {
 
 int CTY_get_loc(const char *name, const char *key, float *lat, float *lon) {
     CtyRecord rec{};
-    rec.lat = -9999.0f;
-    rec.lon = -9999.0f;
-    rec.elev = -9999.0f;
-    rec.wmo = -9999;
+    rec.lat = qmx::kMissingF;
+    rec.lon = qmx::kMissingF;
+    rec.elev = qmx::kMissingF;
+    rec.wmo = qmx::kMissing;
     if (CTY_get(name, key, &rec) != 1) return 0;
     if (lat != nullptr) *lat = rec.lat;
     if (lon != nullptr) *lon = rec.lon;

@@ -16,6 +16,7 @@
 #include <new>
 
 #include "calc/calc.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace {

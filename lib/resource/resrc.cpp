@@ -20,13 +20,17 @@
 #include <vector>
 
 #include "console/mess.h"
+#include "console/mess_codes_internal.h"
 #include "console/system.h"
 #include "domain/region.h"
 #include "resource/def_read.h"
 #include "resource/flag.h"
+#include "resource/flag_codes_internal.h"
+#include "resource/option_codes_internal.h"
 #include "util/date.h"
 #include "util/files.h"
 #include "util/string.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 #ifndef QMX_DATA_DIR
@@ -35,27 +39,19 @@
 
 namespace {
 
+namespace F = qmx::flag;
+namespace O = qmx::opt;
+
 constexpr int kNoIndex = QMX_MISSING; // entry that belongs to no option row
 constexpr size_t kMaxKey = 49;        // longest command-line or defaults key
 constexpr size_t kMaxValue = 199;     // longest defaults-file or environment value
 constexpr size_t kMaxName = 29;       // longest name taken from a defaults key
 constexpr int kAllPositions = 10;     // positional row that takes every free value
-constexpr unsigned int kPrint = 0xFu; // help and results
-constexpr unsigned int kList = 0x8u;  // one bit of the print class, for RES_list
-constexpr unsigned int kTrace = 0x80000000u;
-constexpr unsigned int kWarnLevel = 0xFFu; // print, error and warning classes
 // The built-in defaults search path; its last place is the installed data
 // directory (QMX_DATA_DIR, /usr/local/qmx/etc under the usual prefix).
 const char *const kDefaultPath = ".:/home/qmx/etc:" QMX_DATA_DIR;
 const char *const kNoProgram = "QMX";
 const char kNoPath[] = ""; // type 8 "none": an empty text that is not a heap copy
-
-// Program flags written by the conversions.
-constexpr int kFlagDevice = 2;
-constexpr int kFlagPlotType = 11;
-constexpr int kFlagFileParam = 15;
-constexpr int kFlagBatch = 19;
-constexpr int kFlagHelp = 20;
 
 // ---- Store -------------------------------------------------------------
 
@@ -262,95 +258,95 @@ constexpr const char *kDomainUsage = " region or [proj],clat,clon[,nx,ny][,dx,dy
 
 // clang-format off
 constexpr Code kCatalogue[] = {
-    {2, "background", "bg", 0, "qmxback", 6, "-bg clr", "Background color", Help::kLine},
-    {3, "batch", "ba", 0, "qmxbatch", 22, "-ba", "Run program in batch mode", Help::kLine},
-    {5, "bull_file", "bf", 0, "qmxbullfile", 6, "-bf file", "Bulletin file name", Help::kLine},
-    {6, "city_file", "cf", 0, "qmxcity", 6, "-cf file", "City database file name", Help::kLine},
-    {8, "color_clabel", "cocl", 0, "qmxclrclab", 6, "-cocl clr", "Fill label color", Help::kLine},
-    {9, "color_cloud", "cocd", 0, "qmxclrcld", 6, "-cocd clr", "Cloud cover symbol colors", Help::kLine},
-    {10, "color_cmap", "cocm", 0, "qmxclrcmap", 6, "-cocm clr", "Fill map color", Help::kLine},
-    {11, "color_cont", "coco", 0, "qmxclrcont", 6, "-coco clr", "Line contour color", Help::kLine},
-    {13, "color_data", "cod", 0, "qmxclrdata", 6, "-cod clr", "Data plotting color", Help::kLine},
-    {15, "color_fill", "cof", 0, "qmxclrfill", 6, "-cof clr[,...]", "Fill contour colors", Help::kLine},
-    {16, "color_front", "cofr", 0, "qmxclrfront", 6, "-cofr hclr,lclr,cclr,wclr,oclr,tclr", "Front colors", Help::kLine},
-    {17, "color_grid", "cogr", 0, "qmxclrgrid", 6, "-cogr clr", "grid color", Help::kLine},
-    {18, "color_hodo", "coh", 0, "qmxclrhodo", 6, "-coh dclr,sclr,hclr", "Hodograph colors", Help::kLine},
-    {19, "color_hodtxt", "coht", 0, "qmxclrhdtxt", 6, "-coht dclr,sclr,hclr", "Hodograph text colors", Help::kLine},
-    {20, "color_label", "cola", 0, "qmxclrlab", 6, "-cola clr", "Line label color", Help::kLine},
-    {22, "color_line", "coln", 0, "qmxclrln", 6, "-coln clr", "Lat-lon line color", Help::kLine},
-    {23, "color_map", "com", 0, "qmxclrmap", 6, "-com clr", "line map color", Help::kLine},
-    {24, "color_pop", "copp", 0, "qmxclrpop", 6, "-copp clr", "Probablilty of precipitation color", Help::kLine},
-    {26, "color_sound", "cosd", 0, "qmxclrsnd", 6, "-cosd tclr,tdclr", "Sounding colors", Help::kLine},
-    {27, "color_table", "ct", 0, "qmxclrtbl", 6, "-ct file", "Color table file name", Help::kLine},
-    {28, "color_text", "cot", 0, "qmxclrtext", 6, "-cot clr", "Text color", Help::kLine},
-    {29, "color_therm", "coth", 0, "qmxclrtherm", 6, "-coth pclr,tclr,daclr,maclr,mrclr", "Thermodynamic diagram colors", Help::kLine},
-    {30, "color_thrmtxt", "cott", 0, "qmxclrthtxt", 6, "-cott pclr,tclr,daclr,maclr,mrclr", "Thermodynamic diagram text colors", Help::kLine},
-    {31, "color_wind", "cowd", 0, "qmxclrwind", 6, "-cowd clr", "Wind barb colors", Help::kLine},
-    {32, "color_wx", "cowx", 0, "qmxclrwx", 6, "-cowx clr", "Weather symbol colors", Help::kLine},
-    {33, "command", nullptr, 10, "qmxcommand", 21, "command", "Commands to be run", Help::kLine},
-    {34, "command", "cd", 0, "qmxcommand", 6, "-cd cmd[;cmd]", "Commands to be run", Help::kLine},
-    {35, "con_base", "cb", 0, "qmxconbase", 5, "-cb base", "Color fill contour/vector base value", Help::kLine},
-    {37, "con_interval", "in", 0, "qmxconint", 5, "-in intrvl", "Contour interval", Help::kLine},
-    {39, "con_path", "cp", 0, "qmxcon", 8, "-cp path", "Converted data path", Help::kLine},
-    {40, "current", "cu", 0, "qmxcurrent", 11, "-cu [hour]", "Use current data file", Help::kLine},
-    {41, "data_path", "dp", 0, "qmxdata", 8, "-dp path", "Raw data path", Help::kLine},
-    {44, "draw", "dr", 0, "qmxdraw", 10, "-dr param[,...]", "Draw components: text,data,sum,map,none", Help::kLine},
-    {45, "decode_hour", "dh", 0, "qmxdecode", 6, "-dh hour", "Actual hour to decode", Help::kLine},
-    {46, "device", "de", 0, "qmxdevice", 17, "-de dev[,name]", "Output device: d,p,q,w,m", Help::kLine},
-    {47, "file_param", "pf", 0, "qmxfileparam", 16, "-pf param", "File parameters: use,calc,over,app", Help::kLine},
-    {48, "file_path", "fp", 0, "qmxfile", 8, "-fp path", "File path", Help::kLine},
-    {49, "filename", nullptr, 1, "qmxfilename", 7, "file", "Input file name", Help::kLine},
-    {50, "filename", nullptr, 10, "qmxfilename", 21, "file [file...]", "Input file names", Help::kLine},
-    {51, "font_list", "fl", 0, "qmxfontlist", 6, "-fl list", "List of fonts to use", Help::kLine},
-    {52, "forecast", "fc", 0, "qmxforecast", 6, "-fc type", "Specific forecast product", Help::kLine},
-    {53, "geometry", "ge", 0, "qmxgeometry", 6, "-ge wxh+x+y", "Window geometry", Help::kLine},
-    {54, "grid_num", "gn", 0, "qmxgridnum", 6, "-gn number", "Specific grid index in file to use", Help::kLine},
-    {55, "grid_path", "gp", 0, "qmxgrid", 8, "-gp path", "Gridded data path", Help::kLine},
-    {56, "grid_type", "gt", 0, "qmxgridtype", 2, "-gt number", "Specific grid type (number) to use", Help::kLine},
-    {57, "help", "h", 0, "qmxhelp", 23, "-h", "Print this help", Help::kLine},
-    {58, "hour", "ho", 0, "qmxhour", 12, "-ho hour", "Actual hour of the file", Help::kLine},
-    {59, "icon", "ic", 0, "qmxicon", 1, "-ic", "Open window iconified", Help::kLine},
-    {60, "identifier", "id", 0, "qmxident", 6, "-id ident", "Specific station identifier", Help::kLine},
-    {63, "image_path", "ip", 0, "qmximage", 6, "-ip path", "Image file path", Help::kLine},
-    {64, "in_file", "if", 0, "qmxinfile", 6, "-if type", "Input data file type", Help::kLine},
-    {65, "in_file", "if", 0, "qmxinfile", 6, "-if type[,...]", "Input data file type", Help::kLine},
-    {67, "ingestor", "di", 0, "qmxingestor", 15, "-di name", "Ingestor type: qmx,whole,split,ldm,none", Help::kLine},
-    {68, "input", "in", 0, "qmxin", 6, "-in type", "Type of input", Help::kLine},
-    {69, "label", "la", 0, "qmxlabel", 6, "-la label", "Plot labels", Help::kLine},
-    {71, "level", "le", 0, "qmxlevel", 6, "-le level", "Vertical level to be plotted or contoured", Help::kLine},
-    {72, "map_file", "mf", 0, "qmxmap", 6, "-mf file[,file]", "Map database files", Help::kLine},
-    {73, "message", "me", 0, "qmxmess", 9, "-me level", "Message level to be displayed:", Help::kLevel},
-    {74, "model", "mo", 0, "qmxmodel", 6, "-mo model", "Specific model to use", Help::kLine},
-    {76, "name_conv", "nc", 0, "qmxnameconv", 14, "-nc type", "Naming convention file name", Help::kLine},
-    {78, "num_hour", "nh", 0, "qmxnumhour", 6, "-nh hour[,step]", "Number of hours to view", Help::kLine},
-    {79, "object_param", "oa", 0, "qmxobject", 6, "-oa smooth[,radinf,pass,conv,min]", "Objective analysis parameters", Help::kObjective},
-    {80, "out_file", "of", 0, "qmxoutfile", 6, "-of type", "Output file type", Help::kLine},
-    {82, "output", "ou", 0, "qmxout", 6, "-ou type", "Type of output", Help::kLine},
-    {83, "parameter", "pa", 0, "qmxparam", 6, "-pa param[,...]", "Program parameters", Help::kLine},
-    {84, "plot_domain", "pd", 0, "qmxdomain", 20, "-pd", "Output plot domain", Help::kDomain},
-    {85, "plot_format", "fm", 0, "qmxformat", 6, "-fm format", "Numeric format", Help::kLine},
-    {86, "plot_param", "pp", 0, "qmxpltparam", 6, "-pp param", "Plot parameters", Help::kLine},
-    {88, "plot_scale", "sc", 0, "qmxscale", 5, "-sc scale", "Text and wind vector scale factor", Help::kLine},
-    {89, "plot_type", "pl", 0, "qmxplot", 18, "-pl type", "Plot type: cf,lcf,ln,dln,ndln,value,none", Help::kLine},
-    {92, "product", "ph", 0, "qmxproduct", 6, "-ph header", "Specific product header", Help::kLine},
-    {94, "raw_path", "rp", 0, "qmxraw", 8, "-rp path", "Raw files path", Help::kLine},
-    {96, "region", "re", 0, "qmxregion", 13, "-re", "Region to be used for plotting and gridding", Help::kRegion},
-    {98, "stat_prior", "pr", 0, "qmxprior", 2, "-pr prior", "Priority of stations used in the plot", Help::kLine},
-    {99, "state", "st", 0, "qmxstate", 6, "-st state", "Specific state to parse", Help::kLine},
-    {100, "table", "ta", 0, "qmxtable", 1, "-ta", "Prints a table", Help::kLine},
-    {101, "time", "ft", 0, "qmxtime", 6, "-ft time", "Forecast time to be plotted or contoured", Help::kLine},
-    {102, "title", "ti", 0, "qmxtitle", 6, "-ti title", "Window title", Help::kLine},
-    {104, "value", nullptr, 10, "qmxvalue", 21, "val1 val2 ...", "Input values:", Help::kLine},
-    {105, "variable", "va", 0, "qmxvar", 6, "-va var", "Variable to be plotted or contoured", Help::kLine},
-    {106, "watch_path", "wp", 0, "qmxwatch", 8, "-wp path", "Watch file data path", Help::kLine},
-    {107, "window_num", "wn", 0, "qmxwindownum", 2, "-wn number", "QMXLoop window number", Help::kLine},
-    {108, "color_watch", "cowa", 0, "qmxclrwatch", 6, "-cowa sclr,tclr", "Watch box colors", Help::kLine},
-    {109, "log_file", "lf", 0, "qmxlog", 6, "-lf file", "Log file name", Help::kLine},
-    {110, "grid_domain", "gd", 0, "qmxgrddomain", 20, "-gd", "Grid domain", Help::kDomain},
-    {111, "input", "inp", 0, "qmxin", 6, "-inp type", "Type of input", Help::kLine},
-    {112, "text_path", "tp", 0, "qmxtext", 8, "-tp path", "Text file path", Help::kLine},
-    {113, "model_path", "mp", 0, "qmxmpath", 8, "-mp path", "Model file path", Help::kLine},
-    {114, "sat_path", "sp", 0, "qmxsat", 8, "-sp path", "Satellite file path", Help::kLine},
+    {O::kBackground, "background", "bg", 0, "qmxback", RES_STRING, "-bg clr", "Background color", Help::kLine},
+    {O::kBatch, "batch", "ba", 0, "qmxbatch", RES_BATCH, "-ba", "Run program in batch mode", Help::kLine},
+    {O::kBullFile, "bull_file", "bf", 0, "qmxbullfile", RES_STRING, "-bf file", "Bulletin file name", Help::kLine},
+    {O::kCityFile, "city_file", "cf", 0, "qmxcity", RES_STRING, "-cf file", "City database file name", Help::kLine},
+    {O::kColorClabel, "color_clabel", "cocl", 0, "qmxclrclab", RES_STRING, "-cocl clr", "Fill label color", Help::kLine},
+    {O::kColorCloud, "color_cloud", "cocd", 0, "qmxclrcld", RES_STRING, "-cocd clr", "Cloud cover symbol colors", Help::kLine},
+    {O::kColorCmap, "color_cmap", "cocm", 0, "qmxclrcmap", RES_STRING, "-cocm clr", "Fill map color", Help::kLine},
+    {O::kColorCont, "color_cont", "coco", 0, "qmxclrcont", RES_STRING, "-coco clr", "Line contour color", Help::kLine},
+    {O::kColorData, "color_data", "cod", 0, "qmxclrdata", RES_STRING, "-cod clr", "Data plotting color", Help::kLine},
+    {O::kColorFill, "color_fill", "cof", 0, "qmxclrfill", RES_STRING, "-cof clr[,...]", "Fill contour colors", Help::kLine},
+    {O::kColorFront, "color_front", "cofr", 0, "qmxclrfront", RES_STRING, "-cofr hclr,lclr,cclr,wclr,oclr,tclr", "Front colors", Help::kLine},
+    {O::kColorGrid, "color_grid", "cogr", 0, "qmxclrgrid", RES_STRING, "-cogr clr", "grid color", Help::kLine},
+    {O::kColorHodo, "color_hodo", "coh", 0, "qmxclrhodo", RES_STRING, "-coh dclr,sclr,hclr", "Hodograph colors", Help::kLine},
+    {O::kColorHodtxt, "color_hodtxt", "coht", 0, "qmxclrhdtxt", RES_STRING, "-coht dclr,sclr,hclr", "Hodograph text colors", Help::kLine},
+    {O::kColorLabel, "color_label", "cola", 0, "qmxclrlab", RES_STRING, "-cola clr", "Line label color", Help::kLine},
+    {O::kColorLine, "color_line", "coln", 0, "qmxclrln", RES_STRING, "-coln clr", "Lat-lon line color", Help::kLine},
+    {O::kColorMap, "color_map", "com", 0, "qmxclrmap", RES_STRING, "-com clr", "line map color", Help::kLine},
+    {O::kColorPop, "color_pop", "copp", 0, "qmxclrpop", RES_STRING, "-copp clr", "Probablilty of precipitation color", Help::kLine},
+    {O::kColorSound, "color_sound", "cosd", 0, "qmxclrsnd", RES_STRING, "-cosd tclr,tdclr", "Sounding colors", Help::kLine},
+    {O::kColorTable, "color_table", "ct", 0, "qmxclrtbl", RES_STRING, "-ct file", "Color table file name", Help::kLine},
+    {O::kColorText, "color_text", "cot", 0, "qmxclrtext", RES_STRING, "-cot clr", "Text color", Help::kLine},
+    {O::kColorTherm, "color_therm", "coth", 0, "qmxclrtherm", RES_STRING, "-coth pclr,tclr,daclr,maclr,mrclr", "Thermodynamic diagram colors", Help::kLine},
+    {O::kColorThrmtxt, "color_thrmtxt", "cott", 0, "qmxclrthtxt", RES_STRING, "-cott pclr,tclr,daclr,maclr,mrclr", "Thermodynamic diagram text colors", Help::kLine},
+    {O::kColorWind, "color_wind", "cowd", 0, "qmxclrwind", RES_STRING, "-cowd clr", "Wind barb colors", Help::kLine},
+    {O::kColorWx, "color_wx", "cowx", 0, "qmxclrwx", RES_STRING, "-cowx clr", "Weather symbol colors", Help::kLine},
+    {O::kCommandList, "command", nullptr, 10, "qmxcommand", RES_LIST, "command", "Commands to be run", Help::kLine},
+    {O::kCommand, "command", "cd", 0, "qmxcommand", RES_STRING, "-cd cmd[;cmd]", "Commands to be run", Help::kLine},
+    {O::kConBase, "con_base", "cb", 0, "qmxconbase", RES_FLOAT, "-cb base", "Color fill contour/vector base value", Help::kLine},
+    {O::kConInterval, "con_interval", "in", 0, "qmxconint", RES_FLOAT, "-in intrvl", "Contour interval", Help::kLine},
+    {O::kConPath, "con_path", "cp", 0, "qmxcon", RES_PATH, "-cp path", "Converted data path", Help::kLine},
+    {O::kCurrent, "current", "cu", 0, "qmxcurrent", RES_CURRENT, "-cu [hour]", "Use current data file", Help::kLine},
+    {O::kDataPath, "data_path", "dp", 0, "qmxdata", RES_PATH, "-dp path", "Raw data path", Help::kLine},
+    {O::kDraw, "draw", "dr", 0, "qmxdraw", RES_DRAW, "-dr param[,...]", "Draw components: text,data,sum,map,none", Help::kLine},
+    {O::kDecodeHour, "decode_hour", "dh", 0, "qmxdecode", RES_STRING, "-dh hour", "Actual hour to decode", Help::kLine},
+    {O::kDevice, "device", "de", 0, "qmxdevice", RES_DEVICE, "-de dev[,name]", "Output device: d,p,q,w,m", Help::kLine},
+    {O::kFileParam, "file_param", "pf", 0, "qmxfileparam", RES_FILEPARAM, "-pf param", "File parameters: use,calc,over,app", Help::kLine},
+    {O::kFilePath, "file_path", "fp", 0, "qmxfile", RES_PATH, "-fp path", "File path", Help::kLine},
+    {O::kFilename, "filename", nullptr, 1, "qmxfilename", RES_COPY, "file", "Input file name", Help::kLine},
+    {O::kFilenameList, "filename", nullptr, 10, "qmxfilename", RES_LIST, "file [file...]", "Input file names", Help::kLine},
+    {O::kFontList, "font_list", "fl", 0, "qmxfontlist", RES_STRING, "-fl list", "List of fonts to use", Help::kLine},
+    {O::kForecast, "forecast", "fc", 0, "qmxforecast", RES_STRING, "-fc type", "Specific forecast product", Help::kLine},
+    {O::kGeometry, "geometry", "ge", 0, "qmxgeometry", RES_STRING, "-ge wxh+x+y", "Window geometry", Help::kLine},
+    {O::kGridNum, "grid_num", "gn", 0, "qmxgridnum", RES_STRING, "-gn number", "Specific grid index in file to use", Help::kLine},
+    {O::kGridPath, "grid_path", "gp", 0, "qmxgrid", RES_PATH, "-gp path", "Gridded data path", Help::kLine},
+    {O::kGridType, "grid_type", "gt", 0, "qmxgridtype", RES_INT, "-gt number", "Specific grid type (number) to use", Help::kLine},
+    {O::kHelp, "help", "h", 0, "qmxhelp", RES_HELP, "-h", "Print this help", Help::kLine},
+    {O::kHour, "hour", "ho", 0, "qmxhour", RES_HOUR, "-ho hour", "Actual hour of the file", Help::kLine},
+    {O::kIcon, "icon", "ic", 0, "qmxicon", RES_BOOL, "-ic", "Open window iconified", Help::kLine},
+    {O::kIdentifier, "identifier", "id", 0, "qmxident", RES_STRING, "-id ident", "Specific station identifier", Help::kLine},
+    {O::kImagePath, "image_path", "ip", 0, "qmximage", RES_STRING, "-ip path", "Image file path", Help::kLine},
+    {O::kInFile, "in_file", "if", 0, "qmxinfile", RES_STRING, "-if type", "Input data file type", Help::kLine},
+    {O::kInFileList, "in_file", "if", 0, "qmxinfile", RES_STRING, "-if type[,...]", "Input data file type", Help::kLine},
+    {O::kIngestor, "ingestor", "di", 0, "qmxingestor", RES_INGESTOR, "-di name", "Ingestor type: qmx,whole,split,ldm,none", Help::kLine},
+    {O::kInput, "input", "in", 0, "qmxin", RES_STRING, "-in type", "Type of input", Help::kLine},
+    {O::kLabel, "label", "la", 0, "qmxlabel", RES_STRING, "-la label", "Plot labels", Help::kLine},
+    {O::kLevel, "level", "le", 0, "qmxlevel", RES_STRING, "-le level", "Vertical level to be plotted or contoured", Help::kLine},
+    {O::kMapFile, "map_file", "mf", 0, "qmxmap", RES_STRING, "-mf file[,file]", "Map database files", Help::kLine},
+    {O::kMessage, "message", "me", 0, "qmxmess", RES_MESS, "-me level", "Message level to be displayed:", Help::kLevel},
+    {O::kModel, "model", "mo", 0, "qmxmodel", RES_STRING, "-mo model", "Specific model to use", Help::kLine},
+    {O::kNameConv, "name_conv", "nc", 0, "qmxnameconv", RES_NAMECONV, "-nc type", "Naming convention file name", Help::kLine},
+    {O::kNumHour, "num_hour", "nh", 0, "qmxnumhour", RES_STRING, "-nh hour[,step]", "Number of hours to view", Help::kLine},
+    {O::kObjectParam, "object_param", "oa", 0, "qmxobject", RES_STRING, "-oa smooth[,radinf,pass,conv,min]", "Objective analysis parameters", Help::kObjective},
+    {O::kOutFile, "out_file", "of", 0, "qmxoutfile", RES_STRING, "-of type", "Output file type", Help::kLine},
+    {O::kOutput, "output", "ou", 0, "qmxout", RES_STRING, "-ou type", "Type of output", Help::kLine},
+    {O::kParameter, "parameter", "pa", 0, "qmxparam", RES_STRING, "-pa param[,...]", "Program parameters", Help::kLine},
+    {O::kPlotDomain, "plot_domain", "pd", 0, "qmxdomain", RES_DOMAIN, "-pd", "Output plot domain", Help::kDomain},
+    {O::kPlotFormat, "plot_format", "fm", 0, "qmxformat", RES_STRING, "-fm format", "Numeric format", Help::kLine},
+    {O::kPlotParam, "plot_param", "pp", 0, "qmxpltparam", RES_STRING, "-pp param", "Plot parameters", Help::kLine},
+    {O::kPlotScale, "plot_scale", "sc", 0, "qmxscale", RES_FLOAT, "-sc scale", "Text and wind vector scale factor", Help::kLine},
+    {O::kPlotType, "plot_type", "pl", 0, "qmxplot", RES_PLOTTYPE, "-pl type", "Plot type: cf,lcf,ln,dln,ndln,value,none", Help::kLine},
+    {O::kProduct, "product", "ph", 0, "qmxproduct", RES_STRING, "-ph header", "Specific product header", Help::kLine},
+    {O::kRawPath, "raw_path", "rp", 0, "qmxraw", RES_PATH, "-rp path", "Raw files path", Help::kLine},
+    {O::kRegion, "region", "re", 0, "qmxregion", RES_REGION, "-re", "Region to be used for plotting and gridding", Help::kRegion},
+    {O::kStatPrior, "stat_prior", "pr", 0, "qmxprior", RES_INT, "-pr prior", "Priority of stations used in the plot", Help::kLine},
+    {O::kState, "state", "st", 0, "qmxstate", RES_STRING, "-st state", "Specific state to parse", Help::kLine},
+    {O::kTable, "table", "ta", 0, "qmxtable", RES_BOOL, "-ta", "Prints a table", Help::kLine},
+    {O::kTime, "time", "ft", 0, "qmxtime", RES_STRING, "-ft time", "Forecast time to be plotted or contoured", Help::kLine},
+    {O::kTitle, "title", "ti", 0, "qmxtitle", RES_STRING, "-ti title", "Window title", Help::kLine},
+    {O::kValue, "value", nullptr, 10, "qmxvalue", RES_LIST, "val1 val2 ...", "Input values:", Help::kLine},
+    {O::kVariable, "variable", "va", 0, "qmxvar", RES_STRING, "-va var", "Variable to be plotted or contoured", Help::kLine},
+    {O::kWatchPath, "watch_path", "wp", 0, "qmxwatch", RES_PATH, "-wp path", "Watch file data path", Help::kLine},
+    {O::kWindowNum, "window_num", "wn", 0, "qmxwindownum", RES_INT, "-wn number", "QMXLoop window number", Help::kLine},
+    {O::kColorWatch, "color_watch", "cowa", 0, "qmxclrwatch", RES_STRING, "-cowa sclr,tclr", "Watch box colors", Help::kLine},
+    {O::kLogFile, "log_file", "lf", 0, "qmxlog", RES_STRING, "-lf file", "Log file name", Help::kLine},
+    {O::kGridDomain, "grid_domain", "gd", 0, "qmxgrddomain", RES_DOMAIN, "-gd", "Grid domain", Help::kDomain},
+    {O::kInputInp, "input", "inp", 0, "qmxin", RES_STRING, "-inp type", "Type of input", Help::kLine},
+    {O::kTextPath, "text_path", "tp", 0, "qmxtext", RES_PATH, "-tp path", "Text file path", Help::kLine},
+    {O::kModelPath, "model_path", "mp", 0, "qmxmpath", RES_PATH, "-mp path", "Model file path", Help::kLine},
+    {O::kSatPath, "sat_path", "sp", 0, "qmxsat", RES_PATH, "-sp path", "Satellite file path", Help::kLine},
 };
 // clang-format on
 
@@ -378,12 +374,17 @@ constexpr Keyword kPlotTypes[] = {
 
 // Plot switches of the draw components; "none", "all" and "text" are
 // handled apart because they act on groups of switches.
-constexpr int kSwitchText = 0;
-constexpr int kSwitchBorder = 11;
-constexpr int kSwitchAll = 12;
-constexpr Keyword kDrawSwitches[] = {{"text_ul", 1}, {"text_uc", 2}, {"text_ur", 3}, {"text_ll", 4},
-                                     {"text_lc", 5}, {"text_lr", 6}, {"sum", 10},    {"data", 7},
-                                     {"grid", 9},    {"map", 8},     {"bord", 11}};
+constexpr Keyword kDrawSwitches[] = {{"text_ul", F::kPlotTextFirst},
+                                     {"text_uc", F::kPlotTextFirst + 1},
+                                     {"text_ur", F::kPlotTextFirst + 2},
+                                     {"text_ll", F::kPlotTextFirst + 3},
+                                     {"text_lc", F::kPlotTextFirst + 4},
+                                     {"text_lr", F::kPlotTextLast},
+                                     {"sum", F::kPlotSum},
+                                     {"data", F::kPlotData},
+                                     {"grid", F::kPlotGrid},
+                                     {"map", F::kPlotMap},
+                                     {"bord", F::kPlotBorder}};
 
 template <size_t N> const Keyword *lookup(const Keyword (&table)[N], std::string_view word) {
     for (const Keyword &k : table)
@@ -408,12 +409,12 @@ void apply_draw(const char *text) {
             FLAG_resetplot(0);
         }
         if (equal_ci(item, "none")) {
-            FLAG_setplot(kSwitchAll, 0);
+            FLAG_setplot(F::kPlotAll, 0);
         } else if (equal_ci(item, "all")) {
-            FLAG_setplot(kSwitchAll, 1);
+            FLAG_setplot(F::kPlotAll, 1);
         } else if (equal_ci(item, "text")) {
-            FLAG_setplot(kSwitchText, on);
-            FLAG_setplot(kSwitchBorder, on);
+            FLAG_setplot(F::kPlotText, on);
+            FLAG_setplot(F::kPlotBorder, on);
         } else if (const Keyword *k = lookup(kDrawSwitches, item)) {
             FLAG_setplot(k->value, on);
         }
@@ -596,7 +597,7 @@ void read_defaults(const char *item, const std::vector<int> &rows, const ResOpti
             for (int r : rows) {
                 const ResOption &row = table[r];
                 if (DEF_cmp(row.name, key.data()) == 1) {
-                    MESS_print(kTrace, "RESRC: %s=%s\n", key.data(), value.data());
+                    MESS_print(qmx::mess::kDebugD, "RESRC: %s=%s\n", key.data(), value.data());
                     RES_new(r, row.name, value.data(), row.type);
                     matched = true;
                 }
@@ -700,18 +701,18 @@ void apply_options(const ResOption *table, int nrows) {
 }
 
 void help_line(const char *usage, const char *desc) {
-    MESS_print(kPrint, " %-10s  %s\n", usage, desc);
+    MESS_print(MESS_PRINT, " %-10s  %s\n", usage, desc);
 }
 
 void help_domain(const Code &c) {
     const std::string usage = std::string(c.usage) + kDomainUsage;
-    MESS_print(kPrint, " %-10s\n", usage.c_str());
-    MESS_print(kPrint, "             %s\n", c.desc);
-    MESS_print(kPrint, "               region=predefined region:\n");
-    MESS_print(kPrint, "                  us,ne,at,se,mw,sp,nw,sw,etc\n");
-    MESS_print(kPrint, "               proj=projection, clat=central latitude, clon=central "
-                       "longitude,\n");
-    MESS_print(kPrint, "               nx,ny=number of gridpoints and dx,dy=grid spacing\n");
+    MESS_print(MESS_PRINT, " %-10s\n", usage.c_str());
+    MESS_print(MESS_PRINT, "             %s\n", c.desc);
+    MESS_print(MESS_PRINT, "               region=predefined region:\n");
+    MESS_print(MESS_PRINT, "                  us,ne,at,se,mw,sp,nw,sw,etc\n");
+    MESS_print(MESS_PRINT, "               proj=projection, clat=central latitude, clon=central "
+                           "longitude,\n");
+    MESS_print(MESS_PRINT, "               nx,ny=number of gridpoints and dx,dy=grid spacing\n");
 }
 
 } // namespace
@@ -782,9 +783,9 @@ int RES_getvals(const char *name, int *count, char ***list) {
 int RES_list(void) {
     for (const Entry *e = st.root_res.next.get(); e != nullptr; e = e->next.get()) {
         if (e->value)
-            MESS_print(kList, "%s: %s\n", e->name.c_str(), e->value->c_str());
+            MESS_print(qmx::mess::kPrintD, "%s: %s\n", e->name.c_str(), e->value->c_str());
         else
-            MESS_print(kList, "%s:\n", e->name.c_str());
+            MESS_print(qmx::mess::kPrintD, "%s:\n", e->name.c_str());
     }
     return 0;
 }
@@ -901,12 +902,12 @@ int RES_decode(const char *prog, int argc, const char *const *argv, const ResOpt
 
 int RES_conv_data(const char *value, void *dest, size_t size, int type) {
     if (type == RES_BATCH) {
-        FLAG_set(kFlagBatch, 1);
-        if (MESS_check_set() == 0) MESS_set(0, kWarnLevel);
+        FLAG_set(F::kBatch, 1);
+        if (MESS_check_set() == 0) MESS_set(qmx::mess::kSet, qmx::mess::kQuiet);
         return 1;
     }
     if (type == RES_HELP) {
-        FLAG_set(kFlagHelp, 1);
+        FLAG_set(F::kHelp, 1);
         return 1;
     }
     if (type == RES_BOOL && dest != nullptr) {
@@ -934,10 +935,10 @@ int RES_conv_data(const char *value, void *dest, size_t size, int type) {
         return 1;
     }
     case RES_FILEPARAM:
-        if (const Keyword *k = lookup(kFilePolicy, value)) FLAG_set(kFlagFileParam, k->value);
+        if (const Keyword *k = lookup(kFilePolicy, value)) FLAG_set(F::kFilePolicy, k->value);
         return 1;
     case RES_PLOTTYPE:
-        if (const Keyword *k = lookup(kPlotTypes, value)) FLAG_set(kFlagPlotType, k->value);
+        if (const Keyword *k = lookup(kPlotTypes, value)) FLAG_set(F::kPlotType, k->value);
         return 1;
     case RES_DRAW:
         apply_draw(value);
@@ -1010,7 +1011,7 @@ int RES_conv_data(const char *value, void *dest, size_t size, int type) {
         int n = 0;
         char **items = nullptr;
         parse_string(value, ',', &n, &items);
-        FLAG_set(kFlagDevice, n > 0 ? RES_set_device(items[0]) : 1);
+        FLAG_set(F::kDevice, n > 0 ? RES_set_device(items[0]) : 1);
         if (n >= 2) put<const char *>(dest, std::strchr(value, ',') + 1);
         free_parsed_array(n, items);
         return 1;
@@ -1045,14 +1046,14 @@ int RES_set_device(const char *name) {
 
 int RES_help_print(const char *name, const int *keys, const int *positional) {
     const char *prog = name != nullptr ? name : "";
-    MESS_print(kPrint, "%s syntax (version:%s)\n", prog, QMX_version());
-    MESS_print(kPrint, "   %s [options...]\n", prog);
-    MESS_print(kPrint, "Keyed options...\n");
+    MESS_print(MESS_PRINT, "%s syntax (version:%s)\n", prog, QMX_version());
+    MESS_print(MESS_PRINT, "   %s [options...]\n", prog);
+    MESS_print(MESS_PRINT, "Keyed options...\n");
     help_line("-df file", "Resource/defaults file name");
     help_line("-na name", "Program name");
     for (const int *c = keys; c != nullptr && *c != 0; ++c)
         RES_help_item(*c);
-    MESS_print(kPrint, "Positional options...\n");
+    MESS_print(MESS_PRINT, "Positional options...\n");
     for (const int *c = positional; c != nullptr && *c != 0; ++c)
         RES_help_item(*c);
     return 1;
@@ -1070,7 +1071,7 @@ int RES_help_item(int code) {
         break;
     case Help::kLevel:
         help_line(c->usage, c->desc);
-        MESS_print(kPrint,
+        MESS_print(MESS_PRINT,
                    "               none,print,error,warn,mess,out1,*out2,out3,out4,debug\n");
         break;
     case Help::kDomain:
@@ -1078,11 +1079,11 @@ int RES_help_item(int code) {
         break;
     case Help::kRegion:
         help_domain(*c);
-        MESS_print(kPrint, "               us,ne,at,se,mw,sp,nw,sw,var\n");
+        MESS_print(MESS_PRINT, "               us,ne,at,se,mw,sp,nw,sw,var\n");
         break;
     case Help::kObjective:
-        MESS_print(kPrint, " %-10s\n", c->usage);
-        MESS_print(kPrint, "             %s\n", c->desc);
+        MESS_print(MESS_PRINT, " %-10s\n", c->usage);
+        MESS_print(MESS_PRINT, "             %s\n", c->desc);
         break;
     }
     return 1;

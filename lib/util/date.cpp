@@ -14,11 +14,11 @@
 #include "console/mess.h"
 #include "resource/resrc.h"
 #include "util/files.h"
+#include "util/missing_internal.h"
 
 namespace {
 
-constexpr int kMissing = -9999;
-constexpr unsigned int kMessageClass = 0xF00;
+using qmx::kMissing;
 constexpr unsigned int kRangeDebug = 0x40000000;
 
 constexpr const char *kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -583,11 +583,11 @@ int DATE_set_datim(const DateRecord *d) {
             if (shown_min == kMissing) {
                 shown_min = st.file_date.minute == kMissing ? 0 : st.file_date.minute;
             }
-            MESS_print(kMessageClass, "Decoding for: %2.2d:%2.2dZ\n", req_hour, shown_min);
+            MESS_print(MESS_MESS, "Decoding for: %2.2d:%2.2dZ\n", req_hour, shown_min);
         }
         if (window) {
             DATE_set_range(pre, post);
-            MESS_print(kMessageClass, "Decoding range: %d +%d mins\n", st.min_pre, st.min_post);
+            MESS_print(MESS_MESS, "Decoding range: %d +%d mins\n", st.min_pre, st.min_post);
         }
     }
 

@@ -20,15 +20,18 @@
 
 #include "console/system.h"
 #include "resource/flag.h"
+#include "resource/flag_codes_internal.h"
+#include "util/missing_internal.h"
 #include "util/string.h"
 
 namespace {
 
-constexpr int kFlagFileParam = 15; // 1 overwrite, 2 append, 3 use the existing file
-constexpr int kAnswerMax = 8;      // characters of an answer to the overwrite question
+using qmx::kMissing;
+
+constexpr int kAnswerMax = 8; // characters of an answer to the overwrite question
 
 struct State {
-    DateRecord set = {-9999, -9999, -9999, -9999, -9999, -9999, -9999, 0};
+    DateRecord set = {kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, 0};
     std::array<std::array<char, FILE_MAX_KEY + 1>, 256> keys{};
     int shared = 1;
     // Streams that FILE_open started as commands, so that FILE_close can
@@ -254,7 +257,7 @@ int FILE_close(FILE *fp) {
 
 int FILE_overwrite(const char *name, int kind) {
     if (FILE_is_stdio(name) || !FILE_exist(name)) return 1;
-    const int param = FLAG_get(kFlagFileParam);
+    const int param = FLAG_get(qmx::flag::kFilePolicy);
     if (param > 0) return param;
     if (FLAG_batch()) return 3;
     if (kind != 1 && kind != 2) return 0;
@@ -289,11 +292,11 @@ int FILE_get_time(DateRecord *date) {
 }
 
 int FILE_reset_time(void) {
-    st.set.year = -9999;
-    st.set.month = -9999;
-    st.set.day = -9999;
-    st.set.hour = -9999;
-    st.set.minute = -9999;
+    st.set.year = kMissing;
+    st.set.month = kMissing;
+    st.set.day = kMissing;
+    st.set.hour = kMissing;
+    st.set.minute = kMissing;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // are not used because their result depends on the process locale and
 // their argument must be an unsigned char value.
 #include "util/string.h"
+#include "util/missing_internal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kMissing = -9999;
+using qmx::kMissing;
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';

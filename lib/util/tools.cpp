@@ -3,6 +3,8 @@
 #include "util/tools.h"
 #include "util/tools_testing.h"
 
+#include "util/missing_internal.h"
+
 #include <bit>
 #include <cctype>
 #include <cmath>
