@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <strings.h>
 
 #include "console/mess.h"
 #include "console/mess_codes_internal.h"
@@ -24,6 +23,7 @@
 #include "resource/option_codes_internal.h"
 #include "resource/resrc.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 #include "util/missing_internal.h"
 #include "util/tools.h"
 
@@ -62,7 +62,7 @@ constexpr const char *kCorners2Proj = "corners2proj";
 constexpr const char *kCorners2Earth = "corners2earth";
 
 bool same_name(const std::string &a, const char *b) {
-    return strcasecmp(a.c_str(), b) == 0;
+    return qmx::text::iequals(a, b);
 }
 
 bool is_corners(const std::string &name) {
@@ -70,20 +70,19 @@ bool is_corners(const std::string &name) {
 }
 
 // Reads "a,b" as the scan format "%f,%f" would (blanks before each number,
-// the comma right after the first), but through strtof, whose result is
-// defined for numbers beyond the float range (they become +-HUGE_VALF).
+// the comma right after the first), but through the library's locale-free
+// scan, whose result is defined for numbers beyond the float range (they
+// become infinities).
 // Both numbers must be there: a conversion of an input the text does not
 // supply prints missing results with a warning.
 bool scan_coordinates(const std::string &text, float &a, float &b) {
-    const char *p = text.c_str();
-    char *end = nullptr;
-    const float first = std::strtof(p, &end);
-    if (end == p || *end != ',') return false;
-    p = end + 1;
-    const float second = std::strtof(p, &end);
-    if (end == p) return false;
-    a = first;
-    b = second;
+    const std::string_view t = text;
+    const auto first = qmx::text::scan_float(t);
+    if (!first.ok() || first.used >= t.size() || t[first.used] != ',') return false;
+    const auto second = qmx::text::scan_float(t.substr(first.used + 1));
+    if (!second.ok()) return false;
+    a = first.value;
+    b = second.value;
     return true;
 }
 

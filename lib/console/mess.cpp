@@ -5,9 +5,7 @@
 #include "console/mess_testing.h"
 
 #include <signal.h>
-#include <strings.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "util/date.h"
 #include "util/files.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 
 namespace {
 
@@ -114,10 +113,6 @@ void open_pfile(const char *name, const char *mode) {
     st.pfile = FILE_open(name, mode);
 }
 
-bool starts_with_ci(const char *text, const char *key) {
-    return strncasecmp(text, key, std::strlen(key)) == 0;
-}
-
 // The text from position `pos` on; a token that ends before it (the bare
 // keyword) gives the empty name, which FILE_open takes as standard output.
 const char *tail(const char *tok, size_t pos) {
@@ -125,12 +120,10 @@ const char *tail(const char *tok, size_t pos) {
 }
 
 int parse_line_count(const char *text) {
-    errno = 0;
-    char *end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end == text || n <= 0) return kDefaultMaxLines;
-    if (n > INT_MAX || errno == ERANGE) return INT_MAX;
-    return static_cast<int>(n);
+    const auto n = qmx::text::scan_integer(text);
+    if (!n.ok() || n.value <= 0) return kDefaultMaxLines;
+    if (n.value > INT_MAX || n.clamped) return INT_MAX;
+    return static_cast<int>(n.value);
 }
 
 struct LevelWord {
@@ -155,7 +148,7 @@ void apply_level_word(const char *tok) {
     }
     unsigned int mask = 0;
     for (const auto &lw : kLevelWords) {
-        if (starts_with_ci(word, lw.word)) {
+        if (qmx::text::istarts_with(word, lw.word)) {
             mask = lw.mask;
             break;
         }
@@ -185,16 +178,16 @@ void apply_level_word(const char *tok) {
 }
 
 void apply_token(const char *tok) {
-    if (starts_with_ci(tok, "@fi")) {
+    if (qmx::text::istarts_with(tok, "@fi")) {
         open_pfile(tail(tok, 4), "a");
         st.mess_out = -1;
-    } else if (starts_with_ci(tok, "+fi")) {
+    } else if (qmx::text::istarts_with(tok, "+fi")) {
         open_pfile(tail(tok, 4), "a");
         st.mess_out = 1;
-    } else if (starts_with_ci(tok, "-fi")) {
+    } else if (qmx::text::istarts_with(tok, "-fi")) {
         open_pfile(tail(tok, 4), "w");
         st.mess_out = 1;
-    } else if (starts_with_ci(tok, "dfi")) {
+    } else if (qmx::text::istarts_with(tok, "dfi")) {
         const char *name = tail(tok, 4);
         if (std::strlen(name) > kMaxFilenameLen) {
             // A cut name would write to some other file: refuse it.
@@ -206,14 +199,14 @@ void apply_token(const char *tok) {
         close_pfile();
         st.filename = name;
         st.mess_out = 2;
-    } else if (starts_with_ci(tok, "fi")) {
+    } else if (qmx::text::istarts_with(tok, "fi")) {
         open_pfile(tail(tok, 3), "a");
         st.mess_out = 0;
-    } else if (strcasecmp(tok, "nopage") == 0) {
+    } else if (qmx::text::iequals(tok, "nopage")) {
         st.page = 0;
-    } else if (strcasecmp(tok, "page") == 0) {
+    } else if (qmx::text::iequals(tok, "page")) {
         st.page = 2;
-    } else if (starts_with_ci(tok, "line")) {
+    } else if (qmx::text::istarts_with(tok, "line")) {
         st.max_lines = parse_line_count(tail(tok, 5));
     } else {
         apply_level_word(tok);
@@ -261,6 +254,7 @@ __attribute__((format(printf, 1, 0))) void write_files(const char *fmt, va_list 
 
 int MESS_print(unsigned int cls, const char *fmt, ...) {
     if (!MESS_check(cls) || fmt == nullptr) return 0;
+    const qmx::text::CLocaleScope c_locale; // numbers as the command prints them
     va_list ap;
     va_start(ap, fmt);
     if (st.ofile || st.pfile || st.mess_out == 2) {
@@ -331,16 +325,14 @@ int MESS_set(int code, unsigned int mask) {
 
 int MESS_set_str(const char *text) {
     ++st.mess_set;
-    int count = 0;
-    char **tokens = nullptr;
-    if (text == nullptr || parse_string(text, ',', &count, &tokens) != 0) return 0;
-    for (int i = 0; i < count; ++i) {
+    if (text == nullptr) return 0;
+    const qmx::text::Tokens tokens(text, ',');
+    for (const char *tok : tokens) {
         // An empty token (",," or a lone comma) is no word: it must not
         // silence every class the way an unknown word does.
-        if (tokens[i][0] == '\0') continue;
-        apply_token(tokens[i]);
+        if (tok[0] == '\0') continue;
+        apply_token(tok);
     }
-    free_parsed_array(count, tokens);
     return 0;
 }
 

@@ -2,10 +2,7 @@
 // reading a choice by number, abbreviation or label, and small look-ups.
 #include "domain/menu.h"
 
-#include <strings.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +12,7 @@
 #include "console/system.h"
 #include "util/missing_internal.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 
 namespace {
 
@@ -52,15 +50,8 @@ const char *text_or_empty(const char *text) {
 
 // Replaces the answer by an item's abbreviation (cut to the buffer).
 void set_answer(char *answer, size_t size, const char *abbr) {
-    if (!answer || size == 0) return;
-    const char *src = text_or_empty(abbr);
-    const size_t n = std::min(std::strlen(src), size - 1);
-    std::memcpy(answer, src, n);
-    answer[n] = '\0';
-}
-
-bool equal_ci(const char *a, const char *b) {
-    return a && b && strcasecmp(a, b) == 0;
+    if (!answer) return;
+    qmx::text::copy_bounded(answer, size, text_or_empty(abbr));
 }
 
 // Walks item 0 and then items 1 onward up to the first null label.
@@ -136,9 +127,10 @@ int MENU_process(const char *title, const MenuItem *menu, int context, const cha
         MESS_print(MESS_PRINT, "\n\n");
     }
 
-    const bool is_exit = std::strcmp(answer, "Exit program") == 0 || equal_ci(answer, "exit");
+    const bool is_exit =
+        std::strcmp(answer, "Exit program") == 0 || qmx::text::iequals(answer, "exit");
     const bool is_main =
-        std::strcmp(answer, "Return to main menu") == 0 || equal_ci(answer, "main");
+        std::strcmp(answer, "Return to main menu") == 0 || qmx::text::iequals(answer, "main");
     if ((options & MENU_EXIT) && (options & MENU_BACK)) {
         if (is_exit) return -1;
         if (is_main) return 0;
@@ -149,10 +141,10 @@ int MENU_process(const char *title, const MenuItem *menu, int context, const cha
     }
 
     if (string_is_num(answer)) {
-        char *end = nullptr;
-        errno = 0;
-        const long v = std::strtol(answer, &end, 10);
-        const bool integer = end != answer && *end == '\0' && errno == 0;
+        const auto scanned = qmx::text::scan_integer(answer);
+        const long long v = scanned.value;
+        const bool integer =
+            scanned.ok() && scanned.used == std::strlen(answer) && !scanned.clamped;
         if (integer && v >= lowest && v <= n) {
             if (v >= 1) {
                 const MenuItem *c = choices[static_cast<size_t>(v - 1)];
@@ -166,7 +158,7 @@ int MENU_process(const char *title, const MenuItem *menu, int context, const cha
     std::vector<const MenuItem *> candidates{&menu[0]};
     candidates.insert(candidates.end(), choices.begin(), choices.end());
     for (const MenuItem *c : candidates) {
-        if (equal_ci(answer, c->abbr) || equal_ci(answer, c->label)) {
+        if (qmx::text::iequals(answer, c->abbr) || qmx::text::iequals(answer, c->label)) {
             set_answer(answer, size, c->abbr);
             return c->value;
         }
@@ -176,8 +168,9 @@ int MENU_process(const char *title, const MenuItem *menu, int context, const cha
 
 int MENU_search(const char *name, const MenuItem *menu) {
     if (!name) return kNoMatch;
-    const MenuItem *item = find_item(
-        menu, [&](const MenuItem &m) { return equal_ci(name, m.abbr) || equal_ci(name, m.label); });
+    const MenuItem *item = find_item(menu, [&](const MenuItem &m) {
+        return qmx::text::iequals(name, m.abbr) || qmx::text::iequals(name, m.label);
+    });
     return item ? item->value : kNoMatch;
 }
 

@@ -4,10 +4,6 @@
 #include "domain/region.h"
 #include "domain/region_testing.h"
 
-#include <strings.h>
-
-#include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +24,7 @@
 #include "resource/resrc.h"
 #include "util/files.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 #include "util/missing_internal.h"
 #include "util/tools.h"
 
@@ -240,34 +237,23 @@ struct State {
 };
 State st;
 
-// A split of a text at a separator (parse_string), released at the end.
-class Tokens {
-  public:
-    Tokens(const char *text, char sep) {
-        if (parse_string(text, sep, &count_, &array_) != 0) {
-            count_ = 0;
-            array_ = nullptr;
-        }
-    }
-    ~Tokens() { free_parsed_array(count_, array_); }
-    Tokens(const Tokens &) = delete;
-    Tokens &operator=(const Tokens &) = delete;
-    int count() const { return count_; }
-    const char *const *data() const { return array_; }
-    const char *operator[](int i) const { return array_[i]; }
+using qmx::text::iequals;
+using qmx::text::is_digit;
+using qmx::text::is_space;
+using qmx::text::istarts_with;
+using qmx::text::Tokens;
 
-  private:
-    int count_ = 0;
-    char **array_ = nullptr;
-};
-
-bool starts_with_ci(const char *text, const char *prefix) {
-    return text && strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+// strncasecmp(str, k.word, k.len) == 0: the first `len` characters agree,
+// and a length beyond the word asks for the whole word ("xp" alone).
+bool keyword_matches(const char *str, const Keyword &k) {
+    const std::string_view word = k.word;
+    if (k.len > word.size()) return iequals(str, k.word);
+    return istarts_with(std::string_view(str), word.substr(0, k.len));
 }
 
 bool is_blank_text(const char *text) {
     for (; *text; ++text)
-        if (!std::isspace(static_cast<unsigned char>(*text))) return false;
+        if (!is_space(*text)) return false;
     return true;
 }
 
@@ -279,10 +265,9 @@ bool is_blank_text(const char *text) {
 // than a domain whose every point is NaN.
 bool read_real(const char *text, float *value) {
     if (is_blank_text(text)) return true;
-    char *end = nullptr;
-    const float v = std::strtof(text, &end);
-    if (end == text || !std::isfinite(v)) return false;
-    *value = v;
+    const auto v = qmx::text::scan_float(text);
+    if (!v.ok() || !std::isfinite(v.value)) return false;
+    *value = v.value;
     return true;
 }
 
@@ -290,16 +275,9 @@ bool read_real(const char *text, float *value) {
 // are held at its ends.
 bool read_int(const char *text, int32_t *value) {
     if (is_blank_text(text)) return true;
-    char *end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text, &end, 10);
-    if (end == text) return false;
-    if (v > INT32_MAX)
-        *value = INT32_MAX;
-    else if (v < INT32_MIN)
-        *value = INT32_MIN;
-    else
-        *value = static_cast<int32_t>(v);
+    const auto v = qmx::text::scan_int(text, INT32_MIN, INT32_MAX);
+    if (!v.ok()) return false;
+    *value = v.value;
     return true;
 }
 
@@ -309,9 +287,8 @@ bool read_int(const char *text, int32_t *value) {
 // alone included, gives 0 (as does a non-finite number).
 void read_option(const char *part, float *value) {
     if (*part == '\0') return;
-    char *end = nullptr;
-    const float v = std::strtof(part, &end);
-    *value = end == part || !std::isfinite(v) ? 0.0f : v;
+    const auto v = qmx::text::scan_float(part);
+    *value = !v.ok() || !std::isfinite(v.value) ? 0.0f : v.value;
 }
 
 // Keyword options: "kw:plon", or "kw[:e]:plat:plon:p1:p2:p3:p4".
@@ -344,7 +321,7 @@ bool data_file_allowed(const char *name, const char *path) {
 
 // "id:IDENT" or "id:FILE:IDENT": the centre from the location database.
 bool read_location(const char *field, DomainRecord *dom) {
-    if (!starts_with_ci(field, "id:")) return false;
+    if (!istarts_with(field, "id:")) return false;
     const std::string rest = field + 3;
     const size_t colon = rest.find(':');
     std::string file = kLocationFile;
@@ -451,7 +428,7 @@ class LineScanner {
     std::optional<std::string> word() {
         skip_space();
         const char *start = p_;
-        while (*p_ && !std::isspace(static_cast<unsigned char>(*p_)))
+        while (*p_ && !is_space(*p_))
             ++p_;
         if (p_ == start) return std::nullopt;
         return std::string(start, p_);
@@ -460,8 +437,8 @@ class LineScanner {
         skip_space();
         const char *q = p_;
         if (*q == '+' || *q == '-') ++q;
-        if (!std::isdigit(static_cast<unsigned char>(*q))) return false;
-        while (std::isdigit(static_cast<unsigned char>(*q)))
+        if (!is_digit(*q)) return false;
+        while (is_digit(*q))
             ++q;
         p_ = q;
         return true;
@@ -469,7 +446,7 @@ class LineScanner {
 
   private:
     void skip_space() {
-        while (*p_ && std::isspace(static_cast<unsigned char>(*p_)))
+        while (*p_ && is_space(*p_))
             ++p_;
     }
     const char *p_;
@@ -477,8 +454,7 @@ class LineScanner {
 
 bool copy_out(const std::string &text, char *out, size_t size) {
     if (!out || text.size() >= size) return false;
-    std::memcpy(out, text.c_str(), text.size() + 1);
-    return true;
+    return qmx::text::copy_bounded(out, size, text);
 }
 
 // The entries of a region file as the loader and the lister read them: a
@@ -493,7 +469,7 @@ std::vector<std::string> read_words(FILE *fp) {
         if (line_start) comment = c == '#';
         line_start = c == '\n';
         if (comment) continue;
-        if (std::isspace(c)) {
+        if (is_space(static_cast<char>(c))) {
             if (!word.empty()) words.push_back(std::move(word));
             word.clear();
         } else {
@@ -507,7 +483,7 @@ std::vector<std::string> read_words(FILE *fp) {
 bool read_flag(const std::string &text, int *flag) {
     LineScanner s(text.c_str());
     if (!s.integer()) return false;
-    *flag = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    *flag = static_cast<int>(qmx::text::scan_integer(text).value);
     return true;
 }
 
@@ -550,8 +526,8 @@ int DOM_init(DomainRecord *dom) {
 int DOM_proj_str(const char *str) {
     if (!str) return -1;
     for (const Keyword &k : kKeywords)
-        if (strncasecmp(str, k.word, k.len) == 0) return k.code;
-    if (strcasecmp(str, "miss") == 0) return kMissing;
+        if (keyword_matches(str, k)) return k.code;
+    if (iequals(str, "miss")) return kMissing;
     return -1;
 }
 
@@ -562,7 +538,7 @@ int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int 
     int len = 0;
     while (len < 8 && codes[len] != kEnd) {
         if (codes[len] == kClat && len < count && fields && fields[len] &&
-            starts_with_ci(fields[len], "id:")) {
+            istarts_with(fields[len], "id:")) {
             codes[len] = kLocation;
             if (codes[len + 1] == kClon) {
                 for (int j = len + 1; j < 8; ++j)
@@ -577,14 +553,14 @@ int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int 
 
     DOM_init(dom);
     if (count > 0 && fields && fields[0] &&
-        (strcasecmp(fields[0], "miss") == 0 || strcasecmp(fields[0], "none") == 0))
+        (iequals(fields[0], "miss") || iequals(fields[0], "none")))
         return 0;
 
     for (int i = 0; i < len; ++i) {
         int code = codes[i];
         const char *field = fields ? fields[i] : nullptr;
         if (!field) return code;
-        if (code == kClat && starts_with_ci(field, "id:")) code = kLocation;
+        if (code == kClat && istarts_with(field, "id:")) code = kLocation;
         bool ok = true;
         switch (code) {
         case kProj:
@@ -632,7 +608,7 @@ int DOM_decode(const char *str, DomainRecord *dom) {
     DomainRecord scratch;
     if (!dom) dom = &scratch;
     DOM_init(dom);
-    if (!str || !*str || strcasecmp(str, "miss") == 0) return kMissing;
+    if (!str || !*str || iequals(str, "miss")) return kMissing;
     // A copy: the text may live in a store that a nested look-up rewrites.
     const std::string text = str;
     if (st.depth == 0) st.too_deep = false;
@@ -643,7 +619,7 @@ int DOM_decode(const char *str, DomainRecord *dom) {
 
     int result = -1;
     for (const Form &f : kForms) {
-        if (f.size_only && !(count > 0 && strcasecmp(fields[0], "size") == 0)) continue;
+        if (f.size_only && !(count > 0 && iequals(fields[0], "size"))) continue;
         if (DOM_set_params(count, fields.data(), dom, f.codes[0], f.codes[1], f.codes[2],
                            f.codes[3], f.codes[4], f.codes[5], f.codes[6], f.codes[7]) == 0) {
             apply_defaults(f.defaults, dom);
@@ -672,13 +648,13 @@ int DOM_get_def_region(const char *name, DomainRecord *dom) {
     dom->dx = dom->dy = kDefSpacing;
     if (!name) return 0;
     bool found = false;
-    if (strcasecmp(name, "var") == 0) {
+    if (iequals(name, "var")) {
         dom->clat = QMX_promptf("Enter the central latitude: ");
         dom->clon = QMX_promptf("Enter the central longitude: ");
         found = true;
     } else {
         for (const BuiltinRegion &r : kBuiltinRegions) {
-            if (strcasecmp(name, r.name) == 0) {
+            if (iequals(name, r.name)) {
                 dom->clat = r.clat;
                 dom->clon = r.clon;
                 dom->dx = dom->dy = r.spacing;
@@ -709,12 +685,11 @@ int DOM_set_base_prior(float extent) {
         st.priority = 6;
     const char *prior = RES_get("stat_prior");
     if (prior) {
-        const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-        if (prior[0] == '+' && digit(prior[1]))
+        if (prior[0] == '+' && is_digit(prior[1]))
             st.priority += prior[1] - '0';
-        else if (prior[0] == '-' && digit(prior[1]))
+        else if (prior[0] == '-' && is_digit(prior[1]))
             st.priority -= prior[1] - '0';
-        else if (digit(prior[0]))
+        else if (is_digit(prior[0]))
             st.priority = prior[0] - '0';
     }
     return 0;
@@ -739,7 +714,7 @@ int DOM_search_file(const char *file, const char *abbr, char *out, size_t size) 
             found = copy_out(*first, out, size) ? 1 : 0;
             break;
         }
-        if (abbr && strcasecmp(first->c_str(), abbr) != 0) continue;
+        if (abbr && !iequals(first->c_str(), abbr)) continue;
         found = copy_out(*spec, out, size) ? 1 : 0;
         break;
     }
@@ -772,12 +747,8 @@ int DOM_read_menu(const char *file) {
         if (!read_flag(words[w + 2], &flag) || abbr.size() > kAbbrMax) flag = 0;
         char *label_store = st.label_store[k];
         char *abbr_store = st.abbr_store[k];
-        const size_t abbr_len = std::min(abbr.size(), kAbbrMax);
-        std::memcpy(abbr_store, abbr.data(), abbr_len);
-        abbr_store[abbr_len] = '\0';
-        const size_t label_len = std::min(label.size(), kLabelMax);
-        std::memcpy(label_store, label.data(), label_len);
-        label_store[label_len] = '\0';
+        qmx::text::copy_bounded(abbr_store, kAbbrMax + 1, abbr);
+        qmx::text::copy_bounded(label_store, kLabelMax + 1, label);
         items[k].label = label_store;
         items[k].abbr = abbr_store;
         items[k].show[0] = flag;
@@ -825,7 +796,7 @@ int DOM_prompt_region(DomainRecord *dom, int mode) {
         const int choice =
             MENU_process("\n        Region Menu\n", items, 0, "Enter the region: ", answer,
                          sizeof answer, MENU_EXIT | MENU_BACK);
-        if (strcasecmp(answer, "list") == 0) {
+        if (iequals(answer, "list")) {
             DOM_print_file(kRegionFile);
             continue;
         }

@@ -15,6 +15,7 @@
 #include "resource/resrc.h"
 #include "util/files.h"
 #include "util/missing_internal.h"
+#include "util/text_internal.h"
 #include "util/tools.h"
 
 namespace {
@@ -146,7 +147,7 @@ int CTY_open_file(const char *name, int *count) {
     const char *file = nullptr;
     const char *city = RES_get("city_file");
     if (city != nullptr && city[0] != '\0') {
-        if (strcasecmp(city, "none") == 0) return -1;
+        if (qmx::text::iequals(city, "none")) return -1;
         file = city;
     } else {
         file = (name != nullptr && name[0] != '\0') ? name : "sao.cty";
@@ -186,8 +187,8 @@ int CTY_get(const char *name, const char *key, CtyRecord *rec) {
     while (!found && CTY_read(fd, rec) > 0) {
         char wmo[16];
         std::snprintf(wmo, sizeof wmo, "%05d", static_cast<int>(rec->wmo));
-        found = strcasecmp(key, rec->id) == 0 || strcasecmp(key, rec->name) == 0 ||
-                strcasecmp(key, wmo) == 0;
+        found = qmx::text::iequals(key, rec->id) || qmx::text::iequals(key, rec->name) ||
+                qmx::text::iequals(key, wmo);
     }
     CTY_close(fd);
     return found ? 1 : 0;

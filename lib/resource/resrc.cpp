@@ -30,6 +30,7 @@
 #include "util/date.h"
 #include "util/files.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 #include "util/missing_internal.h"
 #include "util/tools.h"
 
@@ -131,67 +132,18 @@ Entry *link_entry(int opt_index, const char *name, const char *value, int type) 
 
 // ---- Small text helpers ----------------------------------------------------
 
-bool is_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool is_space(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equal_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
-// `text` begins with `head`, letter case ignored.
-bool starts_ci(std::string_view text, std::string_view head) {
-    return text.size() >= head.size() && equal_ci(text.substr(0, head.size()), head);
-}
+using qmx::text::iequals;
+using qmx::text::is_digit;
+using qmx::text::is_space;
+using qmx::text::istarts_with;
 
 int clamp_int(long long v, long long lo, long long hi) {
     return static_cast<int>(v < lo ? lo : (v > hi ? hi : v));
 }
 
-// The decimal integer at the start of `p` the way "%d" reads it: blanks
-// skipped, an optional sign, then digits; `width` (0 for none) bounds the
-// characters after the blanks.  Out-of-range values are clamped to 32 bits.
-// Advances `p` past what was read; false (p unchanged) when nothing was read.
-bool scan_int(const char *&p, int width, int &out) {
-    const char *s = p;
-    while (is_space(*s))
-        ++s;
-    int used = 0;
-    bool neg = false;
-    if (*s == '-' || *s == '+') {
-        neg = *s == '-';
-        ++s;
-        ++used;
-    }
-    if (!is_digit(*s) || (width > 0 && used >= width)) return false;
-    long long v = 0;
-    while (is_digit(*s) && (width <= 0 || used < width)) {
-        if (v < 100000000000LL) v = v * 10 + (*s - '0');
-        ++s;
-        ++used;
-    }
-    out = clamp_int(neg ? -v : v, INT_MIN, INT_MAX);
-    p = s;
-    return true;
-}
-
 // The leading decimal integer, 0 when there is none.
 int leading_int(const char *text) {
-    int v = 0;
-    const char *p = text;
-    return scan_int(p, 0, v) ? v : 0;
+    return qmx::text::scan_int(text).value;
 }
 
 // The leading decimal real (sign, digits, point, exponent), 0 when there is
@@ -221,8 +173,8 @@ float leading_float(const char *text) {
             s = e;
         }
     }
-    const std::string number(start, s);
-    const double v = std::strtod(number.c_str(), nullptr);
+    const double v =
+        qmx::text::scan_double(std::string_view(start, static_cast<size_t>(s - start))).value;
     if (v > FLT_MAX) return FLT_MAX;
     if (v < -FLT_MAX) return -FLT_MAX;
     return qmx::f32(v);
@@ -388,15 +340,13 @@ constexpr Keyword kDrawSwitches[] = {{"text_ul", F::kPlotTextFirst},
 
 template <size_t N> const Keyword *lookup(const Keyword (&table)[N], std::string_view word) {
     for (const Keyword &k : table)
-        if (equal_ci(word, k.word)) return &k;
+        if (iequals(word, k.word)) return &k;
     return nullptr;
 }
 
 void apply_draw(const char *text) {
-    int n = 0;
-    char **items = nullptr;
-    if (parse_string(text, ',', &n, &items) != 0) return;
-    for (int i = 0; i < n; ++i) {
+    const qmx::text::Tokens items(text, ',');
+    for (int i = 0; i < items.count(); ++i) {
         std::string_view item = items[i];
         int on = 1;
         if (!item.empty() && item[0] == '+') {
@@ -408,18 +358,17 @@ void apply_draw(const char *text) {
             // A list that starts with a plain word replaces the defaults.
             FLAG_resetplot(0);
         }
-        if (equal_ci(item, "none")) {
+        if (iequals(item, "none")) {
             FLAG_setplot(F::kPlotAll, 0);
-        } else if (equal_ci(item, "all")) {
+        } else if (iequals(item, "all")) {
             FLAG_setplot(F::kPlotAll, 1);
-        } else if (equal_ci(item, "text")) {
+        } else if (iequals(item, "text")) {
             FLAG_setplot(F::kPlotText, on);
             FLAG_setplot(F::kPlotBorder, on);
         } else if (const Keyword *k = lookup(kDrawSwitches, item)) {
             FLAG_setplot(k->value, on);
         }
     }
-    free_parsed_array(n, items);
 }
 
 // ---- Time of the hour type -------------------------------------------------
@@ -435,23 +384,10 @@ bool digits_at(const char *text, size_t len, size_t pos, int width, int32_t &out
     return true;
 }
 
-bool scan_field(const char *&p, int width, int32_t &out) {
-    int v = 0;
-    if (!scan_int(p, width, v)) return false;
-    out = v;
-    return true;
-}
-
-bool literal(const char *&p, char c) {
-    if (*p != c) return false;
-    ++p;
-    return true;
-}
-
 void parse_time(const char *text, DateRecord &d) {
     const size_t len = std::strlen(text);
     const bool colon = std::strchr(text, ':') != nullptr;
-    const char *p = text;
+    using qmx::text::scan_ints;
     if (text[0] == '#') {
         // "#yyyymmddhhmm": each field only while the text has a digit there.
         if (!digits_at(text, len, 1, 4, d.year)) return;
@@ -460,22 +396,19 @@ void parse_time(const char *text, DateRecord &d) {
         if (!digits_at(text, len, 9, 2, d.hour)) return;
         digits_at(text, len, 11, 2, d.minute);
     } else if (len == 6 && !colon) {
-        scan_field(p, 2, d.month) && scan_field(p, 2, d.day) && scan_field(p, 2, d.hour);
+        scan_ints(text, "%2d%2d%2d", {&d.month, &d.day, &d.hour});
     } else if (len == 4 && is_digit(text[0]) && !colon) {
-        scan_field(p, 2, d.day) && scan_field(p, 2, d.hour);
+        scan_ints(text, "%2d%2d", {&d.day, &d.hour});
     } else if (len == 3 && is_digit(text[0]) && !colon) {
-        scan_field(p, 1, d.day) && scan_field(p, 2, d.hour);
+        scan_ints(text, "%1d%2d", {&d.day, &d.hour});
     } else if (std::strchr(text, 'd') != nullptr) {
-        scan_field(p, 0, d.day) && literal(p, 'd') && scan_field(p, 0, d.hour) && literal(p, ':') &&
-            scan_field(p, 0, d.minute);
+        scan_ints(text, "%dd%d:%d", {&d.day, &d.hour, &d.minute});
     } else if (text[0] == ':') {
-        ++p;
-        scan_field(p, 0, d.minute);
+        scan_ints(text + 1, "%d", {&d.minute});
     } else if (text[0] == '-' && text[1] == ':') {
-        p += 2;
-        if (scan_field(p, 0, d.minute)) d.minute = -d.minute;
+        if (scan_ints(text + 2, "%d", {&d.minute}) == 1) d.minute = -d.minute;
     } else {
-        scan_field(p, 0, d.hour) && literal(p, ':') && scan_field(p, 0, d.minute);
+        scan_ints(text, "%d:%d", {&d.hour, &d.minute});
         // "-0:30" means thirty minutes back, not hour zero.
         if (text[0] == '-' && d.hour == 0) {
             d.hour = QMX_MISSING;
@@ -515,14 +448,14 @@ size_t dest_need(int type) {
 // ---- Command-line words ----------------------------------------------------
 
 bool keyed_single(const char *w) {
-    return w[0] == '-' && is_letter(w[1]);
+    return w[0] == '-' && qmx::text::is_alpha(w[1]);
 }
 
 // The start of the key of a keyed word ("-k..." or "--k..."), or null for a
 // positional value.  "--" alone is neither; the caller skips it first.
 const char *key_start(const char *w) {
     if (keyed_single(w)) return w + 1;
-    if (w[0] == '-' && w[1] == '-' && is_letter(w[2])) return w + 2;
+    if (w[0] == '-' && w[1] == '-' && qmx::text::is_alpha(w[2])) return w + 2;
     return nullptr;
 }
 
@@ -568,8 +501,8 @@ bool is_positional(const ResOption &r) {
 // pre-scan; the main pass skips them.
 bool prescan_key_ci(std::string_view key) {
     return (!key.empty() && key.size() <= 4 &&
-            equal_ci(key, std::string_view("name").substr(0, key.size()))) ||
-           starts_ci(key, "default") || starts_ci(key, "df");
+            iequals(key, std::string_view("name").substr(0, key.size()))) ||
+           istarts_with(key, "default") || istarts_with(key, "df");
 }
 
 void prescan(int argc, const char *const *argv) {
@@ -614,22 +547,18 @@ void read_defaults(const char *item, const std::vector<int> &rows, const ResOpti
 
 void read_search_path(const std::vector<int> &rows, const ResOption *table) {
     const char *path = RES_get("default");
-    int n = 0;
-    char **items = nullptr;
-    parse_string(path != nullptr ? path : kDefaultPath, ':', &n, &items);
+    const qmx::text::Tokens items(path != nullptr ? path : kDefaultPath, ':');
     DEF_clr_tag();
-    if (n == 0) {
+    if (items.empty()) {
         read_defaults(nullptr, rows, table);
         return;
     }
-    for (int i = 0; i < n; ++i) {
-        const char *item = items[i];
+    for (const char *item : items) {
         if (item[0] == '+')
             DEF_tag(item + 1);
         else if (item[0] != '#')
             read_defaults(item, rows, table);
     }
-    free_parsed_array(n, items);
 }
 
 void read_command_line(int argc, const char *const *argv, const ResOption *table, int nrows) {
@@ -645,12 +574,12 @@ void read_command_line(int argc, const char *const *argv, const ResOption *table
             if (k.key.size() > kMaxKey) continue;
             int row = -1;
             for (int r = 0; r < nrows && row < 0; ++r)
-                if (is_keyed(table[r]) && equal_ci(k.key, table[r].abbrev)) row = r;
+                if (is_keyed(table[r]) && iequals(k.key, table[r].abbrev)) row = r;
             for (int r = 0; r < nrows && row < 0; ++r)
-                if (is_keyed(table[r]) && equal_ci(k.key, table[r].name)) row = r;
+                if (is_keyed(table[r]) && iequals(k.key, table[r].name)) row = r;
             if (prescan_key_ci(k.key)) continue;
             for (int r = 0; r < nrows && row < 0; ++r)
-                if (is_keyed(table[r]) && starts_ci(table[r].name, k.key)) row = r;
+                if (is_keyed(table[r]) && istarts_with(table[r].name, k.key)) row = r;
             if (row < 0) {
                 RES_new(kNoIndex, k.key.c_str(), opt_cstr(k.value), RES_STRING);
                 continue;
@@ -820,10 +749,7 @@ char *RES_get_progname(char *buf, size_t size) {
         std::memcpy(heap, base, len + 1);
         return heap;
     }
-    if (size == 0) return buf;
-    const size_t n = len < size - 1 ? len : size - 1;
-    std::memcpy(buf, base, n);
-    buf[n] = '\0';
+    qmx::text::copy_bounded(buf, size, base);
     return buf;
 }
 
@@ -916,9 +842,9 @@ int RES_conv_data(const char *value, void *dest, size_t size, int type) {
             put<int32_t>(dest, 1);
         } else {
             for (const char *w : {"true", "on", "yes"})
-                if (equal_ci(value, w)) put<int32_t>(dest, 1);
+                if (iequals(value, w)) put<int32_t>(dest, 1);
             for (const char *w : {"false", "off", "no"})
-                if (equal_ci(value, w)) put<int32_t>(dest, 0);
+                if (iequals(value, w)) put<int32_t>(dest, 0);
         }
         return 1;
     }
@@ -957,9 +883,8 @@ int RES_conv_data(const char *value, void *dest, size_t size, int type) {
                 const long long v = std::strtoll(value, &end, 16);
                 if (end != value) put<int32_t>(dest, clamp_int(v, INT_MIN, INT_MAX));
             } else {
-                const char *p = value;
-                int v = 0;
-                if (scan_int(p, 0, v)) put<int32_t>(dest, v);
+                const auto v = qmx::text::scan_int(value);
+                if (v.ok()) put<int32_t>(dest, v.value);
             }
         }
         return 1;
@@ -981,15 +906,11 @@ int RES_conv_data(const char *value, void *dest, size_t size, int type) {
         put<const char *>(dest, value);
         return 1;
     case RES_COPY: {
-        const size_t len = std::strlen(value);
-        const size_t n = len < size - 1 ? len : size - 1;
-        char *out = static_cast<char *>(dest);
-        std::memcpy(out, value, n);
-        out[n] = '\0';
+        qmx::text::copy_bounded(static_cast<char *>(dest), size, value);
         return 1;
     }
     case RES_PATH: {
-        if (equal_ci(value, "none")) {
+        if (iequals(value, "none")) {
             put<const char *>(dest, kNoPath);
             return 1;
         }
@@ -1008,12 +929,9 @@ int RES_conv_data(const char *value, void *dest, size_t size, int type) {
         DOM_decode(value, static_cast<DomainRecord *>(dest));
         return 1;
     case RES_DEVICE: {
-        int n = 0;
-        char **items = nullptr;
-        parse_string(value, ',', &n, &items);
-        FLAG_set(F::kDevice, n > 0 ? RES_set_device(items[0]) : 1);
-        if (n >= 2) put<const char *>(dest, std::strchr(value, ',') + 1);
-        free_parsed_array(n, items);
+        const qmx::text::Tokens items(value, ',');
+        FLAG_set(F::kDevice, items.count() > 0 ? RES_set_device(items[0]) : 1);
+        if (items.count() >= 2) put<const char *>(dest, std::strchr(value, ',') + 1);
         return 1;
     }
     default:

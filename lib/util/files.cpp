@@ -5,7 +5,6 @@
 #include "util/files_testing.h"
 
 #include <pwd.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "resource/flag_codes_internal.h"
 #include "util/missing_internal.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 
 namespace {
 
@@ -42,10 +42,7 @@ State st;
 
 // Copies `text` into `out` of `size` bytes, cut at size - 1, terminated.
 void copy_out(const std::string &text, char *out, size_t size) {
-    if (out == nullptr || size == 0) return;
-    const size_t n = std::min(text.size(), size - 1);
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
+    qmx::text::copy_bounded(out, size, text);
 }
 
 // The home directory of `user` (the current user's when empty), or nothing
@@ -97,7 +94,7 @@ extern "C" {
 int FILE_is_stdio(const char *name) {
     if (name == nullptr || name[0] == '\0') return 1;
     if (std::strcmp(name, "-") == 0) return 1;
-    return (strcasecmp(name, "std") == 0 || strcasecmp(name, "stdn") == 0) ? 1 : 0;
+    return (qmx::text::iequals(name, "std") || qmx::text::iequals(name, "stdn")) ? 1 : 0;
 }
 
 int FILE_fullpath(const char *name) {
@@ -203,9 +200,8 @@ int FILE_make_dir(char *path, int leave) {
         }
     }
 
-    int count = 0;
-    char **parts = nullptr;
-    if (parse_string(path, '/', &count, &parts) != 0) return 0;
+    const qmx::text::Tokens parts(path, '/');
+    const int count = parts.count();
     std::string dir;
     for (int i = 0; i < count - leave; ++i) {
         if (parts[i][0] == '\0') {
@@ -217,7 +213,6 @@ int FILE_make_dir(char *path, int leave) {
         if (dir.size() > FILE_MAX_DIR) break;
         mkdir(dir.c_str(), 0755); // an existing directory is fine
     }
-    free_parsed_array(count, parts);
     return 0;
 }
 
