@@ -1,14 +1,12 @@
-// Resources: the store of named text values and its typed lookup, the option
-// catalogue and start-up, the resolution of the command line, environment and
-// defaults files, value conversion and the generated option help.
+// Resources: the store of named text values and its typed lookup, and the
+// resolution of an option table from the defaults files, the environment and
+// the command line at start-up. The option catalogue and help are in
+// resrc_catalogue.cpp, the value conversion in resrc_conv.cpp.
 #include "resource/resrc.h"
 #include "resource/resrc_testing.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -21,17 +19,11 @@
 
 #include "console/mess.h"
 #include "console/mess_codes_internal.h"
-#include "console/system.h"
-#include "domain/region.h"
 #include "resource/def_read.h"
 #include "resource/flag.h"
-#include "resource/flag_codes_internal.h"
-#include "resource/option_codes_internal.h"
 #include "util/date.h"
-#include "util/files.h"
 #include "util/string.h"
 #include "util/text_internal.h"
-#include "util/missing_internal.h"
 #include "util/tools.h"
 
 #ifndef QMX_DATA_DIR
@@ -39,9 +31,6 @@
 #endif
 
 namespace {
-
-namespace F = qmx::flag;
-namespace O = qmx::opt;
 
 constexpr int kNoIndex = QMX_MISSING; // entry that belongs to no option row
 constexpr size_t kMaxKey = 49;        // longest command-line or defaults key
@@ -52,7 +41,6 @@ constexpr int kAllPositions = 10;     // positional row that takes every free va
 // directory (QMX_DATA_DIR, /usr/local/qmx/etc under the usual prefix).
 const char *const kDefaultPath = ".:/home/qmx/etc:" QMX_DATA_DIR;
 const char *const kNoProgram = "QMX";
-const char kNoPath[] = ""; // type 8 "none": an empty text that is not a heap copy
 
 // ---- Store -------------------------------------------------------------
 
@@ -130,320 +118,8 @@ Entry *link_entry(int opt_index, const char *name, const char *value, int type) 
     return raw;
 }
 
-// ---- Small text helpers ----------------------------------------------------
-
 using qmx::text::iequals;
-using qmx::text::is_digit;
-using qmx::text::is_space;
 using qmx::text::istarts_with;
-
-int clamp_int(long long v, long long lo, long long hi) {
-    return static_cast<int>(v < lo ? lo : (v > hi ? hi : v));
-}
-
-// The leading decimal integer, 0 when there is none.
-int leading_int(const char *text) {
-    return qmx::text::scan_int(text).value;
-}
-
-// The leading decimal real (sign, digits, point, exponent), 0 when there is
-// none.  Only decimal notation counts: "inf", "nan" and hexadecimal floats
-// are not numbers here.
-float leading_float(const char *text) {
-    const char *s = text;
-    while (is_space(*s))
-        ++s;
-    const char *start = s;
-    if (*s == '-' || *s == '+') ++s;
-    int digits = 0;
-    while (is_digit(*s))
-        ++s, ++digits;
-    if (*s == '.') {
-        ++s;
-        while (is_digit(*s))
-            ++s, ++digits;
-    }
-    if (digits == 0) return 0.0f;
-    if (*s == 'e' || *s == 'E') {
-        const char *e = s + 1;
-        if (*e == '-' || *e == '+') ++e;
-        if (is_digit(*e)) {
-            while (is_digit(*e))
-                ++e;
-            s = e;
-        }
-    }
-    const double v =
-        qmx::text::scan_double(std::string_view(start, static_cast<size_t>(s - start))).value;
-    if (v > FLT_MAX) return FLT_MAX;
-    if (v < -FLT_MAX) return -FLT_MAX;
-    return qmx::f32(v);
-}
-
-template <class T> void put(void *dest, T v) {
-    std::memcpy(dest, &v, sizeof v);
-}
-
-// ---- Option catalogue ------------------------------------------------------
-
-enum class Help {
-    kLine,     // " %-10s  description"
-    kLevel,    // one line and the list of level words
-    kDomain,   // usage line, description line, domain explanation
-    kRegion,   // as kDomain and the list of region names
-    kObjective // usage line and description line
-};
-
-struct Code {
-    int code;
-    const char *name;
-    const char *abbrev; // null for a positional option
-    int position;       // 1 to 10 for a positional option
-    const char *env;
-    int type;
-    const char *usage;
-    const char *desc;
-    Help help;
-};
-
-constexpr const char *kDomainUsage = " region or [proj],clat,clon[,nx,ny][,dx,dy]";
-
-// clang-format off
-constexpr Code kCatalogue[] = {
-    {O::kBackground, "background", "bg", 0, "qmxback", RES_STRING, "-bg clr", "Background color", Help::kLine},
-    {O::kBatch, "batch", "ba", 0, "qmxbatch", RES_BATCH, "-ba", "Run program in batch mode", Help::kLine},
-    {O::kBullFile, "bull_file", "bf", 0, "qmxbullfile", RES_STRING, "-bf file", "Bulletin file name", Help::kLine},
-    {O::kCityFile, "city_file", "cf", 0, "qmxcity", RES_STRING, "-cf file", "City database file name", Help::kLine},
-    {O::kColorClabel, "color_clabel", "cocl", 0, "qmxclrclab", RES_STRING, "-cocl clr", "Fill label color", Help::kLine},
-    {O::kColorCloud, "color_cloud", "cocd", 0, "qmxclrcld", RES_STRING, "-cocd clr", "Cloud cover symbol colors", Help::kLine},
-    {O::kColorCmap, "color_cmap", "cocm", 0, "qmxclrcmap", RES_STRING, "-cocm clr", "Fill map color", Help::kLine},
-    {O::kColorCont, "color_cont", "coco", 0, "qmxclrcont", RES_STRING, "-coco clr", "Line contour color", Help::kLine},
-    {O::kColorData, "color_data", "cod", 0, "qmxclrdata", RES_STRING, "-cod clr", "Data plotting color", Help::kLine},
-    {O::kColorFill, "color_fill", "cof", 0, "qmxclrfill", RES_STRING, "-cof clr[,...]", "Fill contour colors", Help::kLine},
-    {O::kColorFront, "color_front", "cofr", 0, "qmxclrfront", RES_STRING, "-cofr hclr,lclr,cclr,wclr,oclr,tclr", "Front colors", Help::kLine},
-    {O::kColorGrid, "color_grid", "cogr", 0, "qmxclrgrid", RES_STRING, "-cogr clr", "grid color", Help::kLine},
-    {O::kColorHodo, "color_hodo", "coh", 0, "qmxclrhodo", RES_STRING, "-coh dclr,sclr,hclr", "Hodograph colors", Help::kLine},
-    {O::kColorHodtxt, "color_hodtxt", "coht", 0, "qmxclrhdtxt", RES_STRING, "-coht dclr,sclr,hclr", "Hodograph text colors", Help::kLine},
-    {O::kColorLabel, "color_label", "cola", 0, "qmxclrlab", RES_STRING, "-cola clr", "Line label color", Help::kLine},
-    {O::kColorLine, "color_line", "coln", 0, "qmxclrln", RES_STRING, "-coln clr", "Lat-lon line color", Help::kLine},
-    {O::kColorMap, "color_map", "com", 0, "qmxclrmap", RES_STRING, "-com clr", "line map color", Help::kLine},
-    {O::kColorPop, "color_pop", "copp", 0, "qmxclrpop", RES_STRING, "-copp clr", "Probablilty of precipitation color", Help::kLine},
-    {O::kColorSound, "color_sound", "cosd", 0, "qmxclrsnd", RES_STRING, "-cosd tclr,tdclr", "Sounding colors", Help::kLine},
-    {O::kColorTable, "color_table", "ct", 0, "qmxclrtbl", RES_STRING, "-ct file", "Color table file name", Help::kLine},
-    {O::kColorText, "color_text", "cot", 0, "qmxclrtext", RES_STRING, "-cot clr", "Text color", Help::kLine},
-    {O::kColorTherm, "color_therm", "coth", 0, "qmxclrtherm", RES_STRING, "-coth pclr,tclr,daclr,maclr,mrclr", "Thermodynamic diagram colors", Help::kLine},
-    {O::kColorThrmtxt, "color_thrmtxt", "cott", 0, "qmxclrthtxt", RES_STRING, "-cott pclr,tclr,daclr,maclr,mrclr", "Thermodynamic diagram text colors", Help::kLine},
-    {O::kColorWind, "color_wind", "cowd", 0, "qmxclrwind", RES_STRING, "-cowd clr", "Wind barb colors", Help::kLine},
-    {O::kColorWx, "color_wx", "cowx", 0, "qmxclrwx", RES_STRING, "-cowx clr", "Weather symbol colors", Help::kLine},
-    {O::kCommandList, "command", nullptr, 10, "qmxcommand", RES_LIST, "command", "Commands to be run", Help::kLine},
-    {O::kCommand, "command", "cd", 0, "qmxcommand", RES_STRING, "-cd cmd[;cmd]", "Commands to be run", Help::kLine},
-    {O::kConBase, "con_base", "cb", 0, "qmxconbase", RES_FLOAT, "-cb base", "Color fill contour/vector base value", Help::kLine},
-    {O::kConInterval, "con_interval", "in", 0, "qmxconint", RES_FLOAT, "-in intrvl", "Contour interval", Help::kLine},
-    {O::kConPath, "con_path", "cp", 0, "qmxcon", RES_PATH, "-cp path", "Converted data path", Help::kLine},
-    {O::kCurrent, "current", "cu", 0, "qmxcurrent", RES_CURRENT, "-cu [hour]", "Use current data file", Help::kLine},
-    {O::kDataPath, "data_path", "dp", 0, "qmxdata", RES_PATH, "-dp path", "Raw data path", Help::kLine},
-    {O::kDraw, "draw", "dr", 0, "qmxdraw", RES_DRAW, "-dr param[,...]", "Draw components: text,data,sum,map,none", Help::kLine},
-    {O::kDecodeHour, "decode_hour", "dh", 0, "qmxdecode", RES_STRING, "-dh hour", "Actual hour to decode", Help::kLine},
-    {O::kDevice, "device", "de", 0, "qmxdevice", RES_DEVICE, "-de dev[,name]", "Output device: d,p,q,w,m", Help::kLine},
-    {O::kFileParam, "file_param", "pf", 0, "qmxfileparam", RES_FILEPARAM, "-pf param", "File parameters: use,calc,over,app", Help::kLine},
-    {O::kFilePath, "file_path", "fp", 0, "qmxfile", RES_PATH, "-fp path", "File path", Help::kLine},
-    {O::kFilename, "filename", nullptr, 1, "qmxfilename", RES_COPY, "file", "Input file name", Help::kLine},
-    {O::kFilenameList, "filename", nullptr, 10, "qmxfilename", RES_LIST, "file [file...]", "Input file names", Help::kLine},
-    {O::kFontList, "font_list", "fl", 0, "qmxfontlist", RES_STRING, "-fl list", "List of fonts to use", Help::kLine},
-    {O::kForecast, "forecast", "fc", 0, "qmxforecast", RES_STRING, "-fc type", "Specific forecast product", Help::kLine},
-    {O::kGeometry, "geometry", "ge", 0, "qmxgeometry", RES_STRING, "-ge wxh+x+y", "Window geometry", Help::kLine},
-    {O::kGridNum, "grid_num", "gn", 0, "qmxgridnum", RES_STRING, "-gn number", "Specific grid index in file to use", Help::kLine},
-    {O::kGridPath, "grid_path", "gp", 0, "qmxgrid", RES_PATH, "-gp path", "Gridded data path", Help::kLine},
-    {O::kGridType, "grid_type", "gt", 0, "qmxgridtype", RES_INT, "-gt number", "Specific grid type (number) to use", Help::kLine},
-    {O::kHelp, "help", "h", 0, "qmxhelp", RES_HELP, "-h", "Print this help", Help::kLine},
-    {O::kHour, "hour", "ho", 0, "qmxhour", RES_HOUR, "-ho hour", "Actual hour of the file", Help::kLine},
-    {O::kIcon, "icon", "ic", 0, "qmxicon", RES_BOOL, "-ic", "Open window iconified", Help::kLine},
-    {O::kIdentifier, "identifier", "id", 0, "qmxident", RES_STRING, "-id ident", "Specific station identifier", Help::kLine},
-    {O::kImagePath, "image_path", "ip", 0, "qmximage", RES_STRING, "-ip path", "Image file path", Help::kLine},
-    {O::kInFile, "in_file", "if", 0, "qmxinfile", RES_STRING, "-if type", "Input data file type", Help::kLine},
-    {O::kInFileList, "in_file", "if", 0, "qmxinfile", RES_STRING, "-if type[,...]", "Input data file type", Help::kLine},
-    {O::kIngestor, "ingestor", "di", 0, "qmxingestor", RES_INGESTOR, "-di name", "Ingestor type: qmx,whole,split,ldm,none", Help::kLine},
-    {O::kInput, "input", "in", 0, "qmxin", RES_STRING, "-in type", "Type of input", Help::kLine},
-    {O::kLabel, "label", "la", 0, "qmxlabel", RES_STRING, "-la label", "Plot labels", Help::kLine},
-    {O::kLevel, "level", "le", 0, "qmxlevel", RES_STRING, "-le level", "Vertical level to be plotted or contoured", Help::kLine},
-    {O::kMapFile, "map_file", "mf", 0, "qmxmap", RES_STRING, "-mf file[,file]", "Map database files", Help::kLine},
-    {O::kMessage, "message", "me", 0, "qmxmess", RES_MESS, "-me level", "Message level to be displayed:", Help::kLevel},
-    {O::kModel, "model", "mo", 0, "qmxmodel", RES_STRING, "-mo model", "Specific model to use", Help::kLine},
-    {O::kNameConv, "name_conv", "nc", 0, "qmxnameconv", RES_NAMECONV, "-nc type", "Naming convention file name", Help::kLine},
-    {O::kNumHour, "num_hour", "nh", 0, "qmxnumhour", RES_STRING, "-nh hour[,step]", "Number of hours to view", Help::kLine},
-    {O::kObjectParam, "object_param", "oa", 0, "qmxobject", RES_STRING, "-oa smooth[,radinf,pass,conv,min]", "Objective analysis parameters", Help::kObjective},
-    {O::kOutFile, "out_file", "of", 0, "qmxoutfile", RES_STRING, "-of type", "Output file type", Help::kLine},
-    {O::kOutput, "output", "ou", 0, "qmxout", RES_STRING, "-ou type", "Type of output", Help::kLine},
-    {O::kParameter, "parameter", "pa", 0, "qmxparam", RES_STRING, "-pa param[,...]", "Program parameters", Help::kLine},
-    {O::kPlotDomain, "plot_domain", "pd", 0, "qmxdomain", RES_DOMAIN, "-pd", "Output plot domain", Help::kDomain},
-    {O::kPlotFormat, "plot_format", "fm", 0, "qmxformat", RES_STRING, "-fm format", "Numeric format", Help::kLine},
-    {O::kPlotParam, "plot_param", "pp", 0, "qmxpltparam", RES_STRING, "-pp param", "Plot parameters", Help::kLine},
-    {O::kPlotScale, "plot_scale", "sc", 0, "qmxscale", RES_FLOAT, "-sc scale", "Text and wind vector scale factor", Help::kLine},
-    {O::kPlotType, "plot_type", "pl", 0, "qmxplot", RES_PLOTTYPE, "-pl type", "Plot type: cf,lcf,ln,dln,ndln,value,none", Help::kLine},
-    {O::kProduct, "product", "ph", 0, "qmxproduct", RES_STRING, "-ph header", "Specific product header", Help::kLine},
-    {O::kRawPath, "raw_path", "rp", 0, "qmxraw", RES_PATH, "-rp path", "Raw files path", Help::kLine},
-    {O::kRegion, "region", "re", 0, "qmxregion", RES_REGION, "-re", "Region to be used for plotting and gridding", Help::kRegion},
-    {O::kStatPrior, "stat_prior", "pr", 0, "qmxprior", RES_INT, "-pr prior", "Priority of stations used in the plot", Help::kLine},
-    {O::kState, "state", "st", 0, "qmxstate", RES_STRING, "-st state", "Specific state to parse", Help::kLine},
-    {O::kTable, "table", "ta", 0, "qmxtable", RES_BOOL, "-ta", "Prints a table", Help::kLine},
-    {O::kTime, "time", "ft", 0, "qmxtime", RES_STRING, "-ft time", "Forecast time to be plotted or contoured", Help::kLine},
-    {O::kTitle, "title", "ti", 0, "qmxtitle", RES_STRING, "-ti title", "Window title", Help::kLine},
-    {O::kValue, "value", nullptr, 10, "qmxvalue", RES_LIST, "val1 val2 ...", "Input values:", Help::kLine},
-    {O::kVariable, "variable", "va", 0, "qmxvar", RES_STRING, "-va var", "Variable to be plotted or contoured", Help::kLine},
-    {O::kWatchPath, "watch_path", "wp", 0, "qmxwatch", RES_PATH, "-wp path", "Watch file data path", Help::kLine},
-    {O::kWindowNum, "window_num", "wn", 0, "qmxwindownum", RES_INT, "-wn number", "QMXLoop window number", Help::kLine},
-    {O::kColorWatch, "color_watch", "cowa", 0, "qmxclrwatch", RES_STRING, "-cowa sclr,tclr", "Watch box colors", Help::kLine},
-    {O::kLogFile, "log_file", "lf", 0, "qmxlog", RES_STRING, "-lf file", "Log file name", Help::kLine},
-    {O::kGridDomain, "grid_domain", "gd", 0, "qmxgrddomain", RES_DOMAIN, "-gd", "Grid domain", Help::kDomain},
-    {O::kInputInp, "input", "inp", 0, "qmxin", RES_STRING, "-inp type", "Type of input", Help::kLine},
-    {O::kTextPath, "text_path", "tp", 0, "qmxtext", RES_PATH, "-tp path", "Text file path", Help::kLine},
-    {O::kModelPath, "model_path", "mp", 0, "qmxmpath", RES_PATH, "-mp path", "Model file path", Help::kLine},
-    {O::kSatPath, "sat_path", "sp", 0, "qmxsat", RES_PATH, "-sp path", "Satellite file path", Help::kLine},
-};
-// clang-format on
-
-const Code *find_code(int code) {
-    for (const Code &c : kCatalogue)
-        if (c.code == code) return &c;
-    return nullptr;
-}
-
-// ---- Keyword tables of the conversions -------------------------------------
-
-struct Keyword {
-    const char *word;
-    int value;
-};
-
-constexpr Keyword kFilePolicy[] = {{"use", 3},   {"over", 1},   {"calc", 1},
-                                   {"reuse", 3}, {"recalc", 1}, {"app", 2}};
-
-constexpr Keyword kPlotTypes[] = {
-    {"raw", 0},     {"none", 99},  {"value", 17},  {"gvalue", 17}, {"cf", 15},    {"lcf", 16},
-    {"ln", 12},     {"dln", 13},   {"ndln", 14},   {"vect", 21},   {"barb", 22},  {"strm", 23},
-    {"stream", 23}, {"an", 54},    {"number", 54}, {"pm", 55},     {"skewt", 62}, {"ema", 63},
-    {"teph", 64},   {"rteph", 65}, {"stuve", 61},  {"hodo", 69}};
-
-// Plot switches of the draw components; "none", "all" and "text" are
-// handled apart because they act on groups of switches.
-constexpr Keyword kDrawSwitches[] = {{"text_ul", F::kPlotTextFirst},
-                                     {"text_uc", F::kPlotTextFirst + 1},
-                                     {"text_ur", F::kPlotTextFirst + 2},
-                                     {"text_ll", F::kPlotTextFirst + 3},
-                                     {"text_lc", F::kPlotTextFirst + 4},
-                                     {"text_lr", F::kPlotTextLast},
-                                     {"sum", F::kPlotSum},
-                                     {"data", F::kPlotData},
-                                     {"grid", F::kPlotGrid},
-                                     {"map", F::kPlotMap},
-                                     {"bord", F::kPlotBorder}};
-
-template <size_t N> const Keyword *lookup(const Keyword (&table)[N], std::string_view word) {
-    for (const Keyword &k : table)
-        if (iequals(word, k.word)) return &k;
-    return nullptr;
-}
-
-void apply_draw(const char *text) {
-    const qmx::text::Tokens items(text, ',');
-    for (int i = 0; i < items.count(); ++i) {
-        std::string_view item = items[i];
-        int on = 1;
-        if (!item.empty() && item[0] == '+') {
-            item.remove_prefix(1);
-        } else if (!item.empty() && item[0] == '-') {
-            item.remove_prefix(1);
-            on = 0;
-        } else if (i == 0) {
-            // A list that starts with a plain word replaces the defaults.
-            FLAG_resetplot(0);
-        }
-        if (iequals(item, "none")) {
-            FLAG_setplot(F::kPlotAll, 0);
-        } else if (iequals(item, "all")) {
-            FLAG_setplot(F::kPlotAll, 1);
-        } else if (iequals(item, "text")) {
-            FLAG_setplot(F::kPlotText, on);
-            FLAG_setplot(F::kPlotBorder, on);
-        } else if (const Keyword *k = lookup(kDrawSwitches, item)) {
-            FLAG_setplot(k->value, on);
-        }
-    }
-}
-
-// ---- Time of the hour type -------------------------------------------------
-
-// Reads up to `width` digits at `text[pos]`; false when `pos` is beyond the
-// text or holds no digit.
-bool digits_at(const char *text, size_t len, size_t pos, int width, int32_t &out) {
-    if (pos >= len || !is_digit(text[pos])) return false;
-    int v = 0;
-    for (int i = 0; i < width && pos + static_cast<size_t>(i) < len && is_digit(text[pos + i]); ++i)
-        v = v * 10 + (text[pos + i] - '0');
-    out = v;
-    return true;
-}
-
-void parse_time(const char *text, DateRecord &d) {
-    const size_t len = std::strlen(text);
-    const bool colon = std::strchr(text, ':') != nullptr;
-    using qmx::text::scan_ints;
-    if (text[0] == '#') {
-        // "#yyyymmddhhmm": each field only while the text has a digit there.
-        if (!digits_at(text, len, 1, 4, d.year)) return;
-        if (!digits_at(text, len, 5, 2, d.month)) return;
-        if (!digits_at(text, len, 7, 2, d.day)) return;
-        if (!digits_at(text, len, 9, 2, d.hour)) return;
-        digits_at(text, len, 11, 2, d.minute);
-    } else if (len == 6 && !colon) {
-        scan_ints(text, "%2d%2d%2d", {&d.month, &d.day, &d.hour});
-    } else if (len == 4 && is_digit(text[0]) && !colon) {
-        scan_ints(text, "%2d%2d", {&d.day, &d.hour});
-    } else if (len == 3 && is_digit(text[0]) && !colon) {
-        scan_ints(text, "%1d%2d", {&d.day, &d.hour});
-    } else if (std::strchr(text, 'd') != nullptr) {
-        scan_ints(text, "%dd%d:%d", {&d.day, &d.hour, &d.minute});
-    } else if (text[0] == ':') {
-        scan_ints(text + 1, "%d", {&d.minute});
-    } else if (text[0] == '-' && text[1] == ':') {
-        if (scan_ints(text + 2, "%d", {&d.minute}) == 1) d.minute = -d.minute;
-    } else {
-        scan_ints(text, "%d:%d", {&d.hour, &d.minute});
-        // "-0:30" means thirty minutes back, not hour zero.
-        if (text[0] == '-' && d.hour == 0) {
-            d.hour = QMX_MISSING;
-            if (d.minute != QMX_MISSING) d.minute = -d.minute;
-        }
-    }
-}
-
-// ---- Destinations ----------------------------------------------------------
-
-// Bytes the destination of a type must have (0: the type writes nothing).
-size_t dest_need(int type) {
-    switch (type) {
-    case RES_BOOL:
-    case RES_INT:
-    case RES_LONG:
-    case RES_PLAIN_INT:
-        return sizeof(int32_t);
-    case RES_SHORT:
-        return sizeof(int16_t);
-    case RES_FLOAT:
-        return sizeof(float);
-    case RES_STRING:
-    case RES_PATH:
-    case RES_DEVICE:
-        return sizeof(char *);
-    case RES_COPY:
-        return 1;
-    case RES_REGION:
-    case RES_DOMAIN:
-        return sizeof(DomainRecord);
-    default:
-        return 0;
-    }
-}
 
 // ---- Command-line words ----------------------------------------------------
 
@@ -629,21 +305,6 @@ void apply_options(const ResOption *table, int nrows) {
     }
 }
 
-void help_line(const char *usage, const char *desc) {
-    MESS_print(MESS_PRINT, " %-10s  %s\n", usage, desc);
-}
-
-void help_domain(const Code &c) {
-    const std::string usage = std::string(c.usage) + kDomainUsage;
-    MESS_print(MESS_PRINT, " %-10s\n", usage.c_str());
-    MESS_print(MESS_PRINT, "             %s\n", c.desc);
-    MESS_print(MESS_PRINT, "               region=predefined region:\n");
-    MESS_print(MESS_PRINT, "                  us,ne,at,se,mw,sp,nw,sw,etc\n");
-    MESS_print(MESS_PRINT, "               proj=projection, clat=central latitude, clon=central "
-                           "longitude,\n");
-    MESS_print(MESS_PRINT, "               nx,ny=number of gridpoints and dx,dy=grid spacing\n");
-}
-
 } // namespace
 
 // ---- Store -----------------------------------------------------------------
@@ -753,33 +414,6 @@ char *RES_get_progname(char *buf, size_t size) {
     return buf;
 }
 
-// ---- Option table and start-up ----------------------------------------------
-
-int RES_fill_obj(ResOption *row, const char *name, const char *env, const char *abbrev,
-                 int position, int type, void *dest, size_t dest_size, int *count) {
-    if (row == nullptr) return 1;
-    row->name = name;
-    row->env = env;
-    row->abbrev = abbrev;
-    row->position = position;
-    row->type = type;
-    row->dest = dest;
-    row->dest_size = dest_size;
-    row->count = count;
-    return 1;
-}
-
-int RES_enter(ResOption *row, int code) {
-    const Code *c = find_code(code);
-    if (c == nullptr) {
-        std::printf("%d\n", code);
-        RES_fill_obj(row, "", nullptr, nullptr, 0, 0, nullptr, 0, nullptr);
-        return 1;
-    }
-    RES_fill_obj(row, c->name, c->env, c->abbrev, c->position, c->type, nullptr, 0, nullptr);
-    return 1;
-}
-
 int RES_init(int argc, const char *const *argv, const int *keys, const int *positional) {
     FLAG_reset(QMX_MISSING);
     std::vector<ResOption> table;
@@ -822,189 +456,6 @@ int RES_decode(const char *prog, int argc, const char *const *argv, const ResOpt
     read_command_line(argc, argv, table, nrows);
     apply_options(table, nrows);
     return 0;
-}
-
-// ---- Conversion -------------------------------------------------------------
-
-int RES_conv_data(const char *value, void *dest, size_t size, int type) {
-    if (type == RES_BATCH) {
-        FLAG_set(F::kBatch, 1);
-        if (MESS_check_set() == 0) MESS_set(qmx::mess::kSet, qmx::mess::kQuiet);
-        return 1;
-    }
-    if (type == RES_HELP) {
-        FLAG_set(F::kHelp, 1);
-        return 1;
-    }
-    if (type == RES_BOOL && dest != nullptr) {
-        if (size < sizeof(int32_t)) return 0;
-        if (value == nullptr) {
-            put<int32_t>(dest, 1);
-        } else {
-            for (const char *w : {"true", "on", "yes"})
-                if (iequals(value, w)) put<int32_t>(dest, 1);
-            for (const char *w : {"false", "off", "no"})
-                if (iequals(value, w)) put<int32_t>(dest, 0);
-        }
-        return 1;
-    }
-    if (value == nullptr) return 0;
-    switch (type) {
-    case RES_MESS:
-        MESS_set_str(value);
-        return 1;
-    case RES_HOUR: {
-        DateRecord d{QMX_MISSING, QMX_MISSING, QMX_MISSING, QMX_MISSING,
-                     QMX_MISSING, QMX_MISSING, QMX_MISSING, QMX_MISSING};
-        parse_time(value, d);
-        FILE_set_time(&d);
-        return 1;
-    }
-    case RES_FILEPARAM:
-        if (const Keyword *k = lookup(kFilePolicy, value)) FLAG_set(F::kFilePolicy, k->value);
-        return 1;
-    case RES_PLOTTYPE:
-        if (const Keyword *k = lookup(kPlotTypes, value)) FLAG_set(F::kPlotType, k->value);
-        return 1;
-    case RES_DRAW:
-        apply_draw(value);
-        return 1;
-    default:
-        break;
-    }
-    if (dest == nullptr || size < dest_need(type)) return 0;
-    switch (type) {
-    case RES_INT:
-        // A text without digits ("-", "+x") does not fit: the destination
-        // stays as it was.
-        if (is_digit(value[0]) || value[0] == '-' || value[0] == '+') {
-            if (value[1] == 'x' || value[1] == 'X') {
-                char *end = nullptr;
-                const long long v = std::strtoll(value, &end, 16);
-                if (end != value) put<int32_t>(dest, clamp_int(v, INT_MIN, INT_MAX));
-            } else {
-                const auto v = qmx::text::scan_int(value);
-                if (v.ok()) put<int32_t>(dest, v.value);
-            }
-        }
-        return 1;
-    case RES_SHORT:
-        if (is_digit(value[0]))
-            put<int16_t>(dest,
-                         static_cast<int16_t>(clamp_int(leading_int(value), INT16_MIN, INT16_MAX)));
-        return 1;
-    case RES_LONG:
-        if (is_digit(value[0])) put<int32_t>(dest, leading_int(value));
-        return 1;
-    case RES_FLOAT:
-        put<float>(dest, leading_float(value));
-        return 1;
-    case RES_PLAIN_INT:
-        put<int32_t>(dest, leading_int(value));
-        return 1;
-    case RES_STRING:
-        put<const char *>(dest, value);
-        return 1;
-    case RES_COPY: {
-        qmx::text::copy_bounded(static_cast<char *>(dest), size, value);
-        return 1;
-    }
-    case RES_PATH: {
-        if (iequals(value, "none")) {
-            put<const char *>(dest, kNoPath);
-            return 1;
-        }
-        const size_t len = std::strlen(value);
-        // Handed to the caller, who releases it with free().
-        char *path = static_cast<char *>(std::malloc(len + 2));
-        if (path != nullptr) {
-            std::memcpy(path, value, len + 1);
-            FILE_add_path_delim(path, len + 2);
-        }
-        put<char *>(dest, path);
-        return 1;
-    }
-    case RES_REGION:
-    case RES_DOMAIN:
-        DOM_decode(value, static_cast<DomainRecord *>(dest));
-        return 1;
-    case RES_DEVICE: {
-        const qmx::text::Tokens items(value, ',');
-        FLAG_set(F::kDevice, items.count() > 0 ? RES_set_device(items[0]) : 1);
-        if (items.count() >= 2) put<const char *>(dest, std::strchr(value, ',') + 1);
-        return 1;
-    }
-    default:
-        return 1;
-    }
-}
-
-int RES_set_device(const char *name) {
-    switch (name != nullptr ? name[0] : '\0') {
-    case 'P':
-    case 'p':
-        return 4;
-    case 'H':
-    case 'h':
-    case 'Q':
-    case 'q':
-        return 5;
-    case 'M':
-    case 'm':
-        return 3;
-    case 'W':
-    case 'w':
-        return 6;
-    default:
-        return 1;
-    }
-}
-
-// ---- Help -------------------------------------------------------------------
-
-int RES_help_print(const char *name, const int *keys, const int *positional) {
-    const char *prog = name != nullptr ? name : "";
-    MESS_print(MESS_PRINT, "%s syntax (version:%s)\n", prog, QMX_version());
-    MESS_print(MESS_PRINT, "   %s [options...]\n", prog);
-    MESS_print(MESS_PRINT, "Keyed options...\n");
-    help_line("-df file", "Resource/defaults file name");
-    help_line("-na name", "Program name");
-    for (const int *c = keys; c != nullptr && *c != 0; ++c)
-        RES_help_item(*c);
-    MESS_print(MESS_PRINT, "Positional options...\n");
-    for (const int *c = positional; c != nullptr && *c != 0; ++c)
-        RES_help_item(*c);
-    return 1;
-}
-
-int RES_help_item(int code) {
-    const Code *c = find_code(code);
-    if (c == nullptr) {
-        std::printf("%d\n", code);
-        return 1;
-    }
-    switch (c->help) {
-    case Help::kLine:
-        help_line(c->usage, c->desc);
-        break;
-    case Help::kLevel:
-        help_line(c->usage, c->desc);
-        MESS_print(MESS_PRINT,
-                   "               none,print,error,warn,mess,out1,*out2,out3,out4,debug\n");
-        break;
-    case Help::kDomain:
-        help_domain(*c);
-        break;
-    case Help::kRegion:
-        help_domain(*c);
-        MESS_print(MESS_PRINT, "               us,ne,at,se,mw,sp,nw,sw,var\n");
-        break;
-    case Help::kObjective:
-        MESS_print(MESS_PRINT, " %-10s\n", c->usage);
-        MESS_print(MESS_PRINT, "             %s\n", c->desc);
-        break;
-    }
-    return 1;
 }
 
 namespace qmx::testing {
