@@ -405,8 +405,10 @@ char *RES_get_progname(char *buf, size_t size) {
     const size_t len = std::strlen(base);
     if (buf == nullptr) {
         // Ownership passes to the caller, who releases it with free().
+        // Null when memory runs out: the caller may free() whatever it gets,
+        // so a constant text must never come back here.
         char *heap = static_cast<char *>(std::malloc(std::strlen(path) + 1));
-        if (heap == nullptr) return const_cast<char *>(kNoProgram);
+        if (heap == nullptr) return nullptr;
         std::memcpy(heap, base, len + 1);
         return heap;
     }
