@@ -15,7 +15,6 @@
 // wins over the others, no domain over bad input.
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,21 +34,23 @@
 #include "map/maptran.h"
 #include "map/proj_codes_internal.h"
 #include "resource/flag.h"
+#include "resource/flag_codes_internal.h"
+#include "resource/option_codes_internal.h"
 #include "resource/resrc.h"
+#include "util/missing_internal.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 #include "util/tools.h"
 
 namespace {
 
+namespace O = qmx::opt;
+
 // Option codes: help, batch, message, file_path, plot_domain, grid_domain,
 // region, stat_prior, parameter; and the positional list value.
-constexpr int kResKey[] = {57, 3, 73, 48, 84, 110, 96, 98, 83, 0};
-constexpr int kResPos[] = {104, 0};
-
-constexpr unsigned int kPrint = 0xF;
-constexpr unsigned int kLabel = 0xF00;
-constexpr unsigned int kWarning = 0xC0;
-constexpr unsigned int kError = 0x30;
+constexpr int kResKey[] = {O::kHelp,       O::kBatch,  O::kMessage,   O::kFilePath,  O::kPlotDomain,
+                           O::kGridDomain, O::kRegion, O::kStatPrior, O::kParameter, 0};
+constexpr int kResPos[] = {O::kValue, 0};
 
 // Exit statuses (documented in the man page and the README).
 constexpr int kStatusOk = 0;
@@ -57,7 +58,6 @@ constexpr int kStatusWriteFailed = 1;
 constexpr int kStatusBadRequest = 2; // unknown conversion, coordinates not two numbers
 constexpr int kStatusNoDomain = 3;   // no plot domain, or one that does not decode
 
-constexpr int kFlagDomain = 5; // program flag: the last domain decoding result
 constexpr int kDecodeInvalid = -1;
 
 // The prompt buffers of the dialogue: a conversion name of at most 19
@@ -86,7 +86,7 @@ constexpr const char *kCorners2Proj = "corners2proj";
 constexpr const char *kCorners2Earth = "corners2earth";
 
 bool same_name(const std::string &a, const char *b) {
-    return strcasecmp(a.c_str(), b) == 0;
+    return qmx::text::iequals(a, b);
 }
 
 bool is_corners(const std::string &name) {
@@ -94,20 +94,19 @@ bool is_corners(const std::string &name) {
 }
 
 // Reads "a,b" as the scan format "%f,%f" would (blanks before each number,
-// the comma right after the first), but through strtof, whose result is
-// defined for numbers beyond the float range (they become +-HUGE_VALF).
+// the comma right after the first), but through the library's locale-free
+// scan, whose result is defined for numbers beyond the float range (they
+// become infinities).
 // Both numbers must be there: a conversion of an input the text does not
 // supply prints missing results with a warning.
 bool scan_coordinates(const std::string &text, float &a, float &b) {
-    const char *p = text.c_str();
-    char *end = nullptr;
-    const float first = std::strtof(p, &end);
-    if (end == p || *end != ',') return false;
-    p = end + 1;
-    const float second = std::strtof(p, &end);
-    if (end == p) return false;
-    a = first;
-    b = second;
+    const std::string_view t = text;
+    const auto first = qmx::text::scan_float(t);
+    if (!first.ok() || first.used >= t.size() || t[first.used] != ',') return false;
+    const auto second = qmx::text::scan_float(t.substr(first.used + 1));
+    if (!second.ok()) return false;
+    a = first.value;
+    b = second.value;
     return true;
 }
 
@@ -144,7 +143,7 @@ void run_chain(Chain chain, float a, float b, float &r1, float &r2) {
 // and prints as missing.
 void print_result(float r1, float r2) {
     if (!std::isfinite(r1) || !std::isfinite(r2)) r1 = r2 = qmx::kMissingF;
-    MESS_print(kPrint, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
+    MESS_print(MESS_PRINT, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
 }
 
 // The corners are grid points: each goes through the grid2proj or
@@ -165,8 +164,8 @@ void print_corners(const DomainRecord &dom, const Conversion &chain) {
         float r1 = qmx::kMissingF;
         float r2 = qmx::kMissingF;
         run_chain(chain.chain, c.gx, c.gy, r1, r2);
-        MESS_print(kPrint, "%s", c.label);
-        MESS_print(kLabel, "%s", chain.label);
+        MESS_print(MESS_PRINT, "%s", c.label);
+        MESS_print(MESS_MESS, "%s", chain.label);
         print_result(r1, r2);
     }
 }
@@ -175,7 +174,7 @@ void print_corners(const DomainRecord &dom, const Conversion &chain) {
 // reader) are a failure, and a script must see it in the exit status.
 int output_status() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kStatusOk;
-    MESS_print(kError, "dezevir: Unable to write the results\n");
+    MESS_print(MESS_ERROR, "dezevir: Unable to write the results\n");
     return kStatusWriteFailed;
 }
 
@@ -183,11 +182,11 @@ int output_status() {
 [[noreturn]] void print_help() {
     char name[256];
     RES_get_progname(name, sizeof name);
-    MESS_print(kPrint, "%s: This program performs domain transformations\n", name);
+    MESS_print(MESS_PRINT, "%s: This program performs domain transformations\n", name);
     RES_help_print(name, kResKey, kResPos);
-    MESS_print(kPrint, " trans       Specifies the transform type:\n");
-    MESS_print(kPrint, "               earth2proj, proj2earth, earth2grid, grid2earth\n");
-    MESS_print(kPrint, " coordin     Specifies the input coordinates: lat,lon or x,y or gx,gy\n");
+    MESS_print(MESS_PRINT, " trans       Specifies the transform type:\n");
+    MESS_print(MESS_PRINT, "               earth2proj, proj2earth, earth2grid, grid2earth\n");
+    MESS_print(MESS_PRINT, " coordin     Specifies the input coordinates: lat,lon or x,y or gx,gy\n");
     QMX_exit(output_status());
 }
 
@@ -219,13 +218,13 @@ struct FreeDeleter {
 FilePtr open_points(const std::string &name) {
     const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        MESS_print(kWarning, "dezevir: Unable to read %s: %s\n", name.c_str(),
+        MESS_print(MESS_WARN, "dezevir: Unable to read %s: %s\n", name.c_str(),
                    std::strerror(errno));
         return nullptr;
     }
     struct stat sb {};
     if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
-        MESS_print(kWarning, "dezevir: Unable to read %s: not a regular file\n", name.c_str());
+        MESS_print(MESS_WARN, "dezevir: Unable to read %s: not a regular file\n", name.c_str());
         close(fd);
         return nullptr;
     }
@@ -275,10 +274,10 @@ bool convert_stream(const Conversion &c, FILE *in, const char *source) {
             run_chain(c.chain, a, b, r1, r2);
         } else {
             all_read = false;
-            MESS_print(kWarning, "dezevir: Invalid coordinates on line %ld of %s: %s\n", number,
+            MESS_print(MESS_WARN, "dezevir: Invalid coordinates on line %ld of %s: %s\n", number,
                        source, line.c_str());
         }
-        MESS_print(kLabel, "%s", c.label);
+        MESS_print(MESS_MESS, "%s", c.label);
         print_result(r1, r2);
         if (std::ferror(stdout)) break;
         if (input_drained(in) && std::fflush(stdout) != 0) break;
@@ -304,8 +303,8 @@ bool convert_input(const Conversion &c, bool have_coordinates, const std::string
     if (ok)
         run_chain(c.chain, a, b, r1, r2);
     else
-        MESS_print(kWarning, "dezevir: Invalid coordinates: %s\n", coordinates.c_str());
-    MESS_print(kLabel, "%s", c.label);
+        MESS_print(MESS_WARN, "dezevir: Invalid coordinates: %s\n", coordinates.c_str());
+    MESS_print(MESS_MESS, "%s", c.label);
     print_result(r1, r2);
     return ok;
 }
@@ -345,12 +344,12 @@ int main(int argc, char **argv) {
 
     DomainRecord dom;
     DOM_init(&dom);
-    RES_getval("plot_domain", &dom, sizeof dom, 20);
+    RES_getval("plot_domain", &dom, sizeof dom, RES_DOMAIN);
     // Without the resource the decoding result flag stays missing.
     const bool have_domain =
-        RES_get("plot_domain") != nullptr && usable_domain(FLAG_get(kFlagDomain), dom);
+        RES_get("plot_domain") != nullptr && usable_domain(FLAG_get(qmx::flag::kDomainResult), dom);
     MAP_domain(&dom);
-    if (!have_domain) MESS_print(kWarning, "dezevir: No valid plot domain\n");
+    if (!have_domain) MESS_print(MESS_WARN, "dezevir: No valid plot domain\n");
     // What went wrong besides the output, the more basic failure first.
     const auto status = [&](bool input_ok) {
         const int out = output_status();
@@ -388,6 +387,6 @@ int main(int argc, char **argv) {
     // No answer at the prompt (an empty line, the end of input) ends the
     // dialogue without a conversion, as the user chose.
     if (conversion.empty()) return status(true);
-    MESS_print(kWarning, "dezevir: Unknown conversion: %s\n", conversion.c_str());
+    MESS_print(MESS_WARN, "dezevir: Unknown conversion: %s\n", conversion.c_str());
     return status(false);
 }
