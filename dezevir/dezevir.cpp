@@ -201,6 +201,31 @@ bool usable_domain(int decoded, const DomainRecord &dom) {
     return dom.proj == P::kZoom || dom.proj == P::kSize || dom.proj == P::kPixel;
 }
 
+// ---- Points -------------------------------------------------------------------
+
+struct PairResult {
+    bool read = false; // the text held two numbers
+    float r1 = qmx::kMissingF;
+    float r2 = qmx::kMissingF;
+};
+
+// One "a,b" text through the conversion's chain; the missing pair when the
+// text is not two numbers.
+PairResult convert_pair(const Conversion &c, const std::string &text) {
+    PairResult r;
+    float a = qmx::kMissingF;
+    float b = qmx::kMissingF;
+    r.read = scan_coordinates(text, a, b);
+    if (r.read) run_chain(c.chain, a, b, r.r1, r.r2);
+    return r;
+}
+
+// The conversion's label (class 0xF00) and the two results.
+void print_labelled(const Conversion &c, const PairResult &r) {
+    MESS_print(MESS_MESS, "%s", c.label);
+    print_result(r.r1, r.r2);
+}
+
 // ---- Streams of points -------------------------------------------------------
 
 struct FileCloser {
@@ -266,19 +291,13 @@ bool convert_stream(const Conversion &c, FILE *in, const char *source) {
         std::string line(raw, static_cast<size_t>(len));
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
             line.pop_back();
-        float a = qmx::kMissingF;
-        float b = qmx::kMissingF;
-        float r1 = qmx::kMissingF;
-        float r2 = qmx::kMissingF;
-        if (scan_coordinates(line, a, b)) {
-            run_chain(c.chain, a, b, r1, r2);
-        } else {
+        const PairResult r = convert_pair(c, line);
+        if (!r.read) {
             all_read = false;
             MESS_print(MESS_WARN, "dezevir: Invalid coordinates on line %ld of %s: %s\n", number,
                        source, line.c_str());
         }
-        MESS_print(MESS_MESS, "%s", c.label);
-        print_result(r1, r2);
+        print_labelled(c, r);
         if (std::ferror(stdout)) break;
         if (input_drained(in) && std::fflush(stdout) != 0) break;
     }
@@ -295,18 +314,11 @@ bool convert_input(const Conversion &c, bool have_coordinates, const std::string
         FilePtr in = open_points(name);
         return in != nullptr && convert_stream(c, in.get(), name.c_str());
     }
-    float a = qmx::kMissingF;
-    float b = qmx::kMissingF;
-    float r1 = qmx::kMissingF;
-    float r2 = qmx::kMissingF;
-    const bool ok = have_coordinates && scan_coordinates(coordinates, a, b);
-    if (ok)
-        run_chain(c.chain, a, b, r1, r2);
-    else
-        MESS_print(MESS_WARN, "dezevir: Invalid coordinates: %s\n", coordinates.c_str());
-    MESS_print(MESS_MESS, "%s", c.label);
-    print_result(r1, r2);
-    return ok;
+    PairResult r;
+    if (have_coordinates) r = convert_pair(c, coordinates);
+    if (!r.read) MESS_print(MESS_WARN, "dezevir: Invalid coordinates: %s\n", coordinates.c_str());
+    print_labelled(c, r);
+    return r.read;
 }
 
 // The positional values as owned strings (the token array is released at

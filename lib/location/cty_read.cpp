@@ -159,7 +159,7 @@ int CTY_read(int /*fd*/, CtyRecord *rec) {
             return kFields;
         }
         if (!is_blank(line))
-            MESS_print(kWarning, "CTY_read: %s: line %ld: not a record of ten fields, skipped\n",
+            MESS_print(MESS_WARN, "CTY_read: %s: line %ld: not a record of ten fields, skipped\n",
                        st.file_name.c_str(), st.line_no);
     }
     return -1;

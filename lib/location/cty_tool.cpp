@@ -17,6 +17,7 @@
 #include "resource/resrc.h"
 #include "util/string.h"
 #include "util/text_internal.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace {

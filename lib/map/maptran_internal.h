@@ -20,6 +20,7 @@
 
 #include "domain/region.h"
 #include "map/proj_codes_internal.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace qmx::maptran {

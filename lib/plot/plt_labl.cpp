@@ -10,6 +10,7 @@
 #include "plot/plt_labl_testing.h"
 #include "util/date_internal.h"
 #include "util/text_internal.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace {

@@ -77,6 +77,7 @@ struct State {
         index.clear();
         clargc = 0;
         clargv.clear();
+        decoded = false;
     }
 };
 State st;

@@ -11,6 +11,7 @@
 #include "util/date_internal.h"
 #include "util/model.h"
 #include "util/text_internal.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace {

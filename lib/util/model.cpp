@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "util/text_internal.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace {
