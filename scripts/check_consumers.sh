@@ -1,4 +1,6 @@
 #!/bin/sh
+# Word lists on purpose: $launcher and $(pkg-config ...) split into options.
+# shellcheck disable=SC2086,SC2046
 # Installs the library into temporary prefixes and builds and runs three tiny
 # programs against each install, as a user of the installed library would:
 #   a C program with pkg-config, a C program with CMake's find_package and a
@@ -14,7 +16,8 @@
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/qmx-consumers.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT INT TERM
+trap 'rm -rf "$tmp"' EXIT
+trap 'exit 1' INT TERM
 jobs=${QMX_JOBS:-2}
 launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
@@ -47,8 +50,7 @@ check_consumers() {
     work="$tmp/work-$kind"
     mkdir -p "$work"
     libdir=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig:$prefix/lib64/pkgconfig" pkg-config --variable=libdir qmx)
-    # shellcheck disable=SC2046
-    cc -std=c11 -Wall -Wextra -Werror -o "$work/consumer_pc" "$src/tests/consumers/c_pkgconfig/main.c" \
+        cc -std=c11 -Wall -Wextra -Werror -o "$work/consumer_pc" "$src/tests/consumers/c_pkgconfig/main.c" \
         $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig:$prefix/lib64/pkgconfig" pkg-config --cflags --libs qmx) \
         -Wl,-rpath,"$libdir"
     clean_run "$work/consumer_pc"
@@ -66,6 +68,14 @@ cmake -S "$src" -B "$tmp/build-static" -DCMAKE_BUILD_TYPE=Release -DQMX_TESTS=OF
     -DCMAKE_INSTALL_PREFIX="$tmp/static" $launcher >/dev/null
 cmake --build "$tmp/build-static" -j"$jobs" >/dev/null
 cmake --install "$tmp/build-static" >/dev/null
+for f in bin/dezevir lib/libqmx.a lib/pkgconfig/qmx.pc lib/cmake/qmx/qmxConfig.cmake \
+    lib/cmake/qmx/qmxConfigVersion.cmake include/qmx/qmx.h share/man/man1/dezevir.1 \
+    qmx/etc/qmx.reg qmx/etc/sao.cty qmx/etc/qmx.cfg; do
+    if [ ! -f "$tmp/static/$f" ]; then
+        echo "check_consumers: the install lacks $f" >&2
+        exit 1
+    fi
+done
 check_command "$tmp/static"
 check_consumers "$tmp/static" static
 cmake --install "$tmp/build-static" --prefix "$tmp/moved" >/dev/null
@@ -87,4 +97,10 @@ if [ -e "$tmp/configured" ]; then
 fi
 check_command "$tmp/shared"
 check_consumers "$tmp/shared" shared
+echo "+ the source tree added with add_subdirectory (the build-tree alias qmx::qmx)"
+cmake -S "$src/tests/consumers/subdir" -B "$tmp/build-subdir" -DQMX_SOURCE_DIR="$src" \
+    -DCMAKE_BUILD_TYPE=Release -DQMX_WERROR=ON $launcher >/dev/null
+cmake --build "$tmp/build-subdir" --target consumer_subdir -j"$jobs" >/dev/null
+# The data directory of a tree that is not installed: name it.
+clean_run "$tmp/build-subdir/consumer_subdir" -fp "$src/data"
 echo "check_consumers: all consumers built and ran"

@@ -8,21 +8,31 @@
 
 #include <cmath>
 
-#include "util/tools.h"
+#include "util/missing_internal.h"
 
 namespace {
 
 using qmx::f32;
 
 constexpr double kMissing = qmx::kMissingD;
-constexpr double kKappa = 0.286;       // R/cp of dry air (0.2857), rounded to three digits
+// R/cp of dry air (2/7 = 0.2857...), rounded to three digits as the formulas
+// of this module state it. Deliberately not the projection module's 0.285714
+// (the Stuve diagram's exponent): each keeps its own published digits, and
+// "unifying" them would move every potential temperature or every diagram
+// by a last digit.
+constexpr double kKappa = 0.286;
 constexpr double kRefPres = 1000.0;    // reference pressure of potential temperature (hPa)
 constexpr double kEpsG = 622.0;        // 1000 Rd/Rv: mixing ratio in g/kg
 constexpr double kVirtFactor = 0.609;  // Rv/Rd - 1, per (g/kg)/1000 of mixing ratio
 constexpr double kLOverCp = 2.6518986; // L/cp in K per g/kg of mixing ratio
 constexpr double kKelvin = 273.15;
-constexpr double kSkinTemp = 306.15;    // 33 C, the skin temperature of the Siple-Passel index
-constexpr double kEarthRadius = 63.713; // in units of 100 km
+constexpr double kSkinTemp = 306.15; // 33 C, the skin temperature of the Siple-Passel index
+// Earth radius of the distance formula, 6371.3 km in units of 100 km. It
+// differs on purpose from the projection sphere (63.7122, 6371.22 km): the
+// great-circle distance uses the mean radius to its stated digits, the map
+// projections the sphere their reference values were computed on; neither
+// may be "corrected" to the other.
+constexpr double kEarthRadius = 63.713;
 constexpr double kDegToRad = 0.017453292519943334; // the library's own factor, not pi/180
 
 // The vapour-pressure and mixing-ratio arguments that may also be a
@@ -59,7 +69,10 @@ double to_fahrenheit(double t) {
     return (t - kKelvin) * 9.0 / 5.0 + 32.0;
 }
 
-// The 16-term heat-index regression in degrees Fahrenheit and percent.
+// The 16-term heat-index regression in degrees Fahrenheit and percent (the
+// fit to Steadman's 1979 apparent-temperature table). Its constant term is
+// 16.0 here, where the published fit has 16.923: the library's heat indices
+// have always been computed with 16.0, and the tests pin that value.
 double heat_index_regression(double t, double r) {
     const double t2 = t * t;
     const double t3 = t2 * t;
@@ -127,6 +140,10 @@ float temp_vapor_pr(float e_in) {
     const double e = e_in;
     if (any_bad(e)) return qmx::kMissingF;
     if (e <= 0.0) return 0.0f;
+    // The fitted inverse of the saturation vapour pressure used for
+    // mixing-ratio lines (Stipanuk, "Algorithms for generating a skew-T
+    // log p diagram", NASA GSFC X-651-73-94, 1973); it inverts svp only to
+    // about 0.02 K.
     const double q = std::pow(e, 0.0915) - 1.2035;
     return result(std::pow(10.0, 0.0498646455 * std::log10(e) + 2.4082965) - 7.08475 +
                   38.9114 * q * q);

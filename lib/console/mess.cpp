@@ -1,12 +1,11 @@
 // Message output: classes, the level mask, the message and copy files and
 // paging. Every line the system shows passes through MESS_print.
 #include "console/mess.h"
+#include "console/mess_codes_internal.h"
 #include "console/mess_testing.h"
 
 #include <signal.h>
-#include <strings.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -20,10 +19,10 @@
 #include "util/date.h"
 #include "util/files.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 
 namespace {
 
-constexpr unsigned int kStderrBits = 0xF0u; // error and warning classes
 constexpr int kDefaultMaxLines = 22;
 constexpr size_t kMaxFilenameLen = 79; // longest name accepted after "dfi"
 
@@ -114,10 +113,6 @@ void open_pfile(const char *name, const char *mode) {
     st.pfile = FILE_open(name, mode);
 }
 
-bool starts_with_ci(const char *text, const char *key) {
-    return strncasecmp(text, key, std::strlen(key)) == 0;
-}
-
 // The text from position `pos` on; a token that ends before it (the bare
 // keyword) gives the empty name, which FILE_open takes as standard output.
 const char *tail(const char *tok, size_t pos) {
@@ -125,12 +120,10 @@ const char *tail(const char *tok, size_t pos) {
 }
 
 int parse_line_count(const char *text) {
-    errno = 0;
-    char *end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end == text || n <= 0) return kDefaultMaxLines;
-    if (n > INT_MAX || errno == ERANGE) return INT_MAX;
-    return static_cast<int>(n);
+    const auto n = qmx::text::scan_integer(text);
+    if (!n.ok() || n.value <= 0) return kDefaultMaxLines;
+    if (n.value > INT_MAX || n.clamped) return INT_MAX;
+    return static_cast<int>(n.value);
 }
 
 struct LevelWord {
@@ -138,9 +131,9 @@ struct LevelWord {
     unsigned int mask;
 };
 constexpr LevelWord kLevelWords[] = {
-    {"print", 0xFu},     {"error", 0x30u},     {"warn", 0xC0u},
-    {"mess", 0xF00u},    {"out1", 0xF000u},    {"out2", 0xF0000u},
-    {"out3", 0xF00000u}, {"out4", 0xF000000u}, {"debug", 0xF0000000u},
+    {"print", MESS_PRINT}, {"error", MESS_ERROR}, {"warn", MESS_WARN},
+    {"mess", MESS_MESS},   {"out1", MESS_OUT1},   {"out2", MESS_OUT2},
+    {"out3", MESS_OUT3},   {"out4", MESS_OUT4},   {"debug", MESS_DEBUG},
 };
 
 void apply_level_word(const char *tok) {
@@ -155,7 +148,7 @@ void apply_level_word(const char *tok) {
     }
     unsigned int mask = 0;
     for (const auto &lw : kLevelWords) {
-        if (starts_with_ci(word, lw.word)) {
+        if (qmx::text::istarts_with(word, lw.word)) {
             mask = lw.mask;
             break;
         }
@@ -164,19 +157,19 @@ void apply_level_word(const char *tok) {
     switch (tok[std::strlen(tok) - 1]) {
     case 'a':
     case 'A':
-        mask &= 0x11111111u;
+        mask &= qmx::mess::kPartA;
         break;
     case 'b':
     case 'B':
-        mask &= 0x22222222u;
+        mask &= qmx::mess::kPartB;
         break;
     case 'c':
     case 'C':
-        mask &= 0x44444444u;
+        mask &= qmx::mess::kPartC;
         break;
     case 'd':
     case 'D':
-        mask &= 0x88888888u;
+        mask &= qmx::mess::kPartD;
         break;
     default:
         break;
@@ -185,34 +178,35 @@ void apply_level_word(const char *tok) {
 }
 
 void apply_token(const char *tok) {
-    if (starts_with_ci(tok, "@fi")) {
+    if (qmx::text::istarts_with(tok, "@fi")) {
         open_pfile(tail(tok, 4), "a");
         st.mess_out = -1;
-    } else if (starts_with_ci(tok, "+fi")) {
+    } else if (qmx::text::istarts_with(tok, "+fi")) {
         open_pfile(tail(tok, 4), "a");
         st.mess_out = 1;
-    } else if (starts_with_ci(tok, "-fi")) {
+    } else if (qmx::text::istarts_with(tok, "-fi")) {
         open_pfile(tail(tok, 4), "w");
         st.mess_out = 1;
-    } else if (starts_with_ci(tok, "dfi")) {
+    } else if (qmx::text::istarts_with(tok, "dfi")) {
         const char *name = tail(tok, 4);
         if (std::strlen(name) > kMaxFilenameLen) {
             // A cut name would write to some other file: refuse it.
-            MESS_print(0xC0, "MESS_set_str: message file name longer than %zu characters: %s\n",
+            MESS_print(MESS_WARN,
+                       "MESS_set_str: message file name longer than %zu characters: %s\n",
                        kMaxFilenameLen, name);
             return;
         }
         close_pfile();
         st.filename = name;
         st.mess_out = 2;
-    } else if (starts_with_ci(tok, "fi")) {
+    } else if (qmx::text::istarts_with(tok, "fi")) {
         open_pfile(tail(tok, 3), "a");
         st.mess_out = 0;
-    } else if (strcasecmp(tok, "nopage") == 0) {
+    } else if (qmx::text::iequals(tok, "nopage")) {
         st.page = 0;
-    } else if (strcasecmp(tok, "page") == 0) {
+    } else if (qmx::text::iequals(tok, "page")) {
         st.page = 2;
-    } else if (starts_with_ci(tok, "line")) {
+    } else if (qmx::text::istarts_with(tok, "line")) {
         st.max_lines = parse_line_count(tail(tok, 5));
     } else {
         apply_level_word(tok);
@@ -260,6 +254,7 @@ __attribute__((format(printf, 1, 0))) void write_files(const char *fmt, va_list 
 
 int MESS_print(unsigned int cls, const char *fmt, ...) {
     if (!MESS_check(cls) || fmt == nullptr) return 0;
+    const qmx::text::CLocaleScope c_locale; // numbers as the command prints them
     va_list ap;
     va_start(ap, fmt);
     if (st.ofile || st.pfile || st.mess_out == 2) {
@@ -272,7 +267,7 @@ int MESS_print(unsigned int cls, const char *fmt, ...) {
         va_end(ap);
         return 0;
     }
-    std::vfprintf((cls & kStderrBits) ? stderr : stdout, fmt, ap);
+    std::vfprintf((cls & qmx::mess::kStderr) ? stderr : stdout, fmt, ap);
     va_end(ap);
     if (st.page == 2) {
         // The format's newlines, not the result's: a "%s" message counts none.
@@ -283,7 +278,7 @@ int MESS_print(unsigned int cls, const char *fmt, ...) {
 }
 
 int MESS_print_prog(const char *title) {
-    MESS_print(0xF00, "      %s (Ver %s)\n\n", title ? title : "", QMX_version());
+    MESS_print(MESS_MESS, "      %s (Ver %s)\n\n", title ? title : "", QMX_version());
     return 0;
 }
 
@@ -307,19 +302,19 @@ int MESS_set(int code, unsigned int mask) {
     if (code <= 4) ++st.mess_set;
     if (code >= 16 && st.mess_set != 0) return 0;
     switch (code) {
-    case 0:
-    case 10:
-    case 20:
+    case qmx::mess::kSet:
+    case qmx::mess::kSetAlways:
+    case qmx::mess::kSetDefault:
         apply_level(LevelOp::Set, mask);
         break;
-    case 1:
-    case 11:
-    case 21:
+    case qmx::mess::kAdd:
+    case qmx::mess::kAddAlways:
+    case qmx::mess::kAddDefault:
         apply_level(LevelOp::Add, mask);
         break;
-    case -1:
-    case 9:
-    case 19:
+    case qmx::mess::kRemove:
+    case qmx::mess::kRemoveAlways:
+    case qmx::mess::kRemoveDefault:
         apply_level(LevelOp::Remove, mask);
         break;
     default:
@@ -330,16 +325,14 @@ int MESS_set(int code, unsigned int mask) {
 
 int MESS_set_str(const char *text) {
     ++st.mess_set;
-    int count = 0;
-    char **tokens = nullptr;
-    if (text == nullptr || parse_string(text, ',', &count, &tokens) != 0) return 0;
-    for (int i = 0; i < count; ++i) {
+    if (text == nullptr) return 0;
+    const qmx::text::Tokens tokens(text, ',');
+    for (const char *tok : tokens) {
         // An empty token (",," or a lone comma) is no word: it must not
         // silence every class the way an unknown word does.
-        if (tokens[i][0] == '\0') continue;
-        apply_token(tokens[i]);
+        if (tok[0] == '\0') continue;
+        apply_token(tok);
     }
-    free_parsed_array(count, tokens);
     return 0;
 }
 
@@ -368,7 +361,7 @@ int MESS_set_page(int page) {
 
 int MESS_hold(unsigned int cls, const char *prompt) {
     if (!MESS_check(cls) || st.mess_out == 0 || FLAG_batch() || st.page == 0) return 0;
-    FILE *out = ((cls & 0x30u) && (cls & 0xC0u)) ? stderr : stdout;
+    FILE *out = ((cls & MESS_ERROR) && (cls & MESS_WARN)) ? stderr : stdout;
     std::fprintf(out, "%s", prompt ? prompt : "");
     std::fflush(out);
     std::getchar();

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <strings.h>
 #include <sys/time.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -24,9 +22,12 @@
 #include <string>
 
 #include "console/mess.h"
+#include "console/mess_codes_internal.h"
 #include "resource/resrc.h"
 #include "util/files.h"
 #include "util/string.h"
+#include "util/text_internal.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 extern char **environ;
@@ -81,9 +82,7 @@ bool read_answer(std::string &line) {
     return true;
 }
 
-bool is_space(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
+using qmx::text::is_space;
 
 // Like scanf's "%<width>s": skips leading white space and takes at most
 // `width` characters up to the next white space. Empty when there is no word.
@@ -98,14 +97,11 @@ std::string first_word(const std::string &line, size_t width) {
 }
 
 void store_word(char *buf, size_t size, const std::string &word) {
-    if (size == 0) return;
-    const size_t n = std::min(word.size(), size - 1);
-    std::memcpy(buf, word.data(), n);
-    buf[n] = '\0';
+    qmx::text::copy_bounded(buf, size, word);
 }
 
 void show_prompt(const char *prompt) {
-    if (prompt) MESS_print(0xF, "%s", prompt);
+    if (prompt) MESS_print(MESS_PRINT, "%s", prompt);
     std::fflush(stdout);
 }
 
@@ -185,7 +181,7 @@ void QMX_exit(int status) {
 
 int QMX_set_command(const char *line) {
     if (line == nullptr) return 0;
-    if (strncasecmp(line, "set", 3) == 0) {
+    if (qmx::text::istarts_with(line, "set")) {
         // The line is read as "%*s %[^= ]%*[= ]%n": skip the first word and
         // white space, take the name up to "=" or a blank, skip the run of
         // "=" and blanks; the rest, blanks included, is the value.
@@ -201,13 +197,14 @@ int QMX_set_command(const char *line) {
             ++p;
         const std::string res(name, static_cast<size_t>(p - name));
         if (res.empty()) {
-            MESS_print(0x800, "Set resources\n");
+            MESS_print(qmx::mess::kMessD, "Set resources\n");
             RES_list();
-            MESS_print(0x800, "\n");
+            MESS_print(qmx::mess::kMessD, "\n");
             return 1;
         }
         if (res.size() > kMaxResName) {
-            MESS_print(0x30, "QMX_set_command: resource name longer than %zu characters: %s\n",
+            MESS_print(MESS_ERROR,
+                       "QMX_set_command: resource name longer than %zu characters: %s\n",
                        kMaxResName, res.c_str());
             return 1;
         }
@@ -216,7 +213,7 @@ int QMX_set_command(const char *line) {
         RES_put(res.c_str(), p); // a name alone stores the empty value
         return 1;
     }
-    if (strncasecmp(line, "exit", 4) == 0) QMX_exit(0);
+    if (qmx::text::istarts_with(line, "exit")) QMX_exit(0);
     return 0;
 }
 
@@ -268,10 +265,9 @@ float QMX_promptf(const char *prompt) {
         show_prompt(prompt);
         if (!read_answer(line)) return 0.0f;
         const Scan s = scan_number(line, [&value](const char *p) {
-            char *end = nullptr;
-            const float v = std::strtof(p, &end);
-            if (end == p) return false;
-            value = v;
+            const auto v = qmx::text::scan_float(p);
+            if (!v.ok()) return false;
+            value = v.value;
             return true;
         });
         if (QMX_set_command(line.c_str())) continue;
@@ -287,12 +283,10 @@ int QMX_promptd(const char *prompt) {
         show_prompt(prompt);
         if (!read_answer(line)) return 0;
         const Scan s = scan_number(line, [&value](const char *p) {
-            char *end = nullptr;
-            errno = 0;
-            const long v = std::strtol(p, &end, 10);
-            if (end == p) return false;
             // Out-of-range answers are held at the ends of the int range.
-            value = static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
+            const auto v = qmx::text::scan_int(p);
+            if (!v.ok()) return false;
+            value = v.value;
             return true;
         });
         if (QMX_set_command(line.c_str())) continue;
@@ -482,9 +476,7 @@ long long QMX_get_virt_mem(void) {
             ++p;
         word.assign(s, static_cast<size_t>(p - s));
     }
-    char *end = nullptr;
-    const long long v = std::strtoll(word.c_str(), &end, 10);
-    return end == word.c_str() ? 0 : v;
+    return qmx::text::scan_integer(word).value; // 0 when the word holds no number
 }
 
 namespace qmx::testing {

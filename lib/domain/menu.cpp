@@ -2,10 +2,7 @@
 // reading a choice by number, abbreviation or label, and small look-ups.
 #include "domain/menu.h"
 
-#include <strings.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -13,12 +10,13 @@
 
 #include "console/mess.h"
 #include "console/system.h"
+#include "util/missing_internal.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 
 namespace {
 
-constexpr unsigned int kPrintClass = 0xFu;
-constexpr int kNoMatch = -9999;
+constexpr int kNoMatch = qmx::kMissing;
 constexpr int kContexts = 10;
 constexpr int kTwoColumns = 13; // from this many choices on, two columns
 
@@ -39,11 +37,11 @@ std::vector<const MenuItem *> collect_choices(const MenuItem *menu, int context)
 
 void print_choice(int number, const MenuItem *item, bool line_end) {
     if (item->label[0] == '-')
-        MESS_print(kPrintClass, "%s%s", kSeparator, line_end ? "\n" : "");
+        MESS_print(MESS_PRINT, "%s%s", kSeparator, line_end ? "\n" : "");
     else if (line_end)
-        MESS_print(kPrintClass, " %2d: %-30s\n", number, item->label);
+        MESS_print(MESS_PRINT, " %2d: %-30s\n", number, item->label);
     else
-        MESS_print(kPrintClass, " %2d: %-30s ", number, item->label);
+        MESS_print(MESS_PRINT, " %2d: %-30s ", number, item->label);
 }
 
 const char *text_or_empty(const char *text) {
@@ -52,15 +50,8 @@ const char *text_or_empty(const char *text) {
 
 // Replaces the answer by an item's abbreviation (cut to the buffer).
 void set_answer(char *answer, size_t size, const char *abbr) {
-    if (!answer || size == 0) return;
-    const char *src = text_or_empty(abbr);
-    const size_t n = std::min(std::strlen(src), size - 1);
-    std::memcpy(answer, src, n);
-    answer[n] = '\0';
-}
-
-bool equal_ci(const char *a, const char *b) {
-    return a && b && strcasecmp(a, b) == 0;
+    if (!answer) return;
+    qmx::text::copy_bounded(answer, size, text_or_empty(abbr));
 }
 
 // Walks item 0 and then items 1 onward up to the first null label.
@@ -80,8 +71,8 @@ int MENU_print(const char *title, const MenuItem *menu, int context, int options
     const int n = static_cast<int>(choices.size());
     const bool two_columns = n >= kTwoColumns;
 
-    MESS_print(kPrintClass, "%s", text_or_empty(title));
-    MESS_print(kPrintClass, "\n");
+    MESS_print(MESS_PRINT, "%s", text_or_empty(title));
+    MESS_print(MESS_PRINT, "\n");
     if (!two_columns) {
         for (int i = 1; i <= n; ++i)
             print_choice(i, choices[static_cast<size_t>(i - 1)], true);
@@ -99,20 +90,20 @@ int MENU_print(const char *title, const MenuItem *menu, int context, int options
             print_choice(2 * rows, choice(2 * rows), true);
         }
     }
-    if (options & MENU_HELP) MESS_print(kPrintClass, " 99: Help                          \n");
+    if (options & MENU_HELP) MESS_print(MESS_PRINT, " 99: Help                          \n");
     const char *back = menu ? text_or_empty(menu[0].label) : "";
     if ((options & MENU_EXIT) && (options & MENU_BACK)) {
         if (two_columns)
-            MESS_print(kPrintClass, "  0: %-30s ", back);
+            MESS_print(MESS_PRINT, "  0: %-30s ", back);
         else
-            MESS_print(kPrintClass, "  0: %-30s\n", back);
-        MESS_print(kPrintClass, " -1: Exit program                  \n");
+            MESS_print(MESS_PRINT, "  0: %-30s\n", back);
+        MESS_print(MESS_PRINT, " -1: Exit program                  \n");
     } else if (options & MENU_EXIT) {
-        MESS_print(kPrintClass, "  0: Exit program                  \n");
+        MESS_print(MESS_PRINT, "  0: Exit program                  \n");
     } else if (options & MENU_BACK) {
-        MESS_print(kPrintClass, "  0: %-30s\n", back);
+        MESS_print(MESS_PRINT, "  0: %-30s\n", back);
     }
-    MESS_print(kPrintClass, "\n");
+    MESS_print(MESS_PRINT, "\n");
     return 1;
 }
 
@@ -130,15 +121,16 @@ int MENU_process(const char *title, const MenuItem *menu, int context, const cha
         answer[0] = '\0';
         QMX_promptl(prompt, answer, size);
         if (std::strcmp(answer, "?") != 0) break;
-        MESS_print(kPrintClass, "%s", text_or_empty(menu[0].abbr));
+        MESS_print(MESS_PRINT, "%s", text_or_empty(menu[0].abbr));
         for (const MenuItem *c : choices)
-            MESS_print(kPrintClass, ",%s", text_or_empty(c->abbr));
-        MESS_print(kPrintClass, "\n\n");
+            MESS_print(MESS_PRINT, ",%s", text_or_empty(c->abbr));
+        MESS_print(MESS_PRINT, "\n\n");
     }
 
-    const bool is_exit = std::strcmp(answer, "Exit program") == 0 || equal_ci(answer, "exit");
+    const bool is_exit =
+        std::strcmp(answer, "Exit program") == 0 || qmx::text::iequals(answer, "exit");
     const bool is_main =
-        std::strcmp(answer, "Return to main menu") == 0 || equal_ci(answer, "main");
+        std::strcmp(answer, "Return to main menu") == 0 || qmx::text::iequals(answer, "main");
     if ((options & MENU_EXIT) && (options & MENU_BACK)) {
         if (is_exit) return -1;
         if (is_main) return 0;
@@ -149,10 +141,10 @@ int MENU_process(const char *title, const MenuItem *menu, int context, const cha
     }
 
     if (string_is_num(answer)) {
-        char *end = nullptr;
-        errno = 0;
-        const long v = std::strtol(answer, &end, 10);
-        const bool integer = end != answer && *end == '\0' && errno == 0;
+        const auto scanned = qmx::text::scan_integer(answer);
+        const long long v = scanned.value;
+        const bool integer =
+            scanned.ok() && scanned.used == std::strlen(answer) && !scanned.clamped;
         if (integer && v >= lowest && v <= n) {
             if (v >= 1) {
                 const MenuItem *c = choices[static_cast<size_t>(v - 1)];
@@ -166,7 +158,7 @@ int MENU_process(const char *title, const MenuItem *menu, int context, const cha
     std::vector<const MenuItem *> candidates{&menu[0]};
     candidates.insert(candidates.end(), choices.begin(), choices.end());
     for (const MenuItem *c : candidates) {
-        if (equal_ci(answer, c->abbr) || equal_ci(answer, c->label)) {
+        if (qmx::text::iequals(answer, c->abbr) || qmx::text::iequals(answer, c->label)) {
             set_answer(answer, size, c->abbr);
             return c->value;
         }
@@ -176,8 +168,9 @@ int MENU_process(const char *title, const MenuItem *menu, int context, const cha
 
 int MENU_search(const char *name, const MenuItem *menu) {
     if (!name) return kNoMatch;
-    const MenuItem *item = find_item(
-        menu, [&](const MenuItem &m) { return equal_ci(name, m.abbr) || equal_ci(name, m.label); });
+    const MenuItem *item = find_item(menu, [&](const MenuItem &m) {
+        return qmx::text::iequals(name, m.abbr) || qmx::text::iequals(name, m.label);
+    });
     return item ? item->value : kNoMatch;
 }
 

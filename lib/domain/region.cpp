@@ -1,45 +1,35 @@
 // Domain record, projection keywords and the domain specification decoder;
-// the region database with its menu and prompt; domain comparison, printing
-// and the station priorities.
+// domain comparison, printing and the station priorities. The region
+// database with its menu and prompt is in region_file.cpp.
 #include "domain/region.h"
+#include "domain/region_internal.h"
 #include "domain/region_testing.h"
 
-#include <strings.h>
-
-#include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "console/mess.h"
+#include "console/mess_codes_internal.h"
 #include "console/system.h"
-#include "domain/menu.h"
 #include "location/cty_read.h"
+#include "map/proj_codes_internal.h"
 #include "resource/flag.h"
+#include "resource/flag_codes_internal.h"
 #include "resource/resrc.h"
-#include "util/data_file_internal.h"
 #include "util/files.h"
-#include "util/string.h"
-#include "util/tools.h"
+#include "util/missing_internal.h"
+#include "util/text_internal.h"
 
 namespace {
 
 using qmx::kMissing;
 using qmx::kMissingF;
-
-constexpr unsigned int kPrintClass = 0xFu;
-constexpr unsigned int kErrorClass = 0x30u;
-constexpr unsigned int kWarnClass = 0xC0u;
-constexpr unsigned int kTraceBit = 0x40000000u;     // decoding traces
-constexpr unsigned int kFileTraceBit = 0x80000000u; // region file not opened
-
-constexpr int kFlagDomain = 5; // program flag holding the last decoding result
+namespace P = qmx::proj;
+using qmx::region::data_file_allowed;
+using qmx::region::kRegionFile;
 
 // Default grid of the short forms: 25 x 17 points 1.2 units (120 km) apart.
 // 1.2f is the single-precision value nearest to 1.2, as the forms store it.
@@ -53,18 +43,8 @@ constexpr float kZoomSpacing = 1.0f;
 // decoding may go this many region levels below the text it was given.
 constexpr int kMaxRegionDepth = 8;
 
-constexpr const char *kRegionFile = "qmx.reg";
 constexpr const char *kLocationFile = "sao.cty";
-constexpr size_t kSpecSize = 80;   // a region entry's specification: at most 79 characters
-constexpr size_t kMaxPathLen = 79; // full path of a region file: under 80 characters
-constexpr int kLineMax = 500;      // longest line the look-up reads at once
-constexpr int kMenuItems = 23;     // items of the region menu table
-constexpr int kMenuLoadEnd = 20;   // loading stops at this item number
-constexpr size_t kLabelMax = 20;   // menu description store: 20 characters
-constexpr size_t kAbbrMax = 5;     // menu abbreviation store: 5 characters
-constexpr int kPromptAttempts = 5;
-constexpr int kInvalidDomainExit = 43;
-constexpr size_t kAnswerSize = 20; // one prompt word: 19 characters
+constexpr size_t kSpecSize = 80; // a region entry's specification: at most 79 characters
 
 // Field codes of the forms.
 enum Field : int {
@@ -132,12 +112,34 @@ struct Keyword {
     int code;
 };
 constexpr Keyword kKeywords[] = {
-    {"ll", 2, 2},     {"lat", 3, 2},    {"polar", 5, 1},  {"ps", 2, 1},    {"sat", 3, 9},
-    {"lamb", 4, 4},   {"lc", 2, 4},     {"la", 2, 8},     {"gn", 2, 6},    {"or", 2, 5},
-    {"mo", 2, 7},     {"me", 2, 3},     {"pix", 3, 99},   {"xy", 2, 20},   {"xlogy", 5, 22},
-    {"xlogp", 5, 22}, {"cat", 3, 24},   {"skewt", 5, 40}, {"ema", 3, 42},  {"teph", 4, 43},
-    {"rteph", 5, 44}, {"therm", 5, 40}, {"stuve", 5, 41}, {"hodo", 4, 23}, {"vert", 4, 22},
-    {"xp", 4, 25},    {"zoom", 4, 50},  {"size", 4, 51},
+    {"ll", 2, P::kLatLon},
+    {"lat", 3, P::kLatLon},
+    {"polar", 5, P::kPolarStereographic},
+    {"ps", 2, P::kPolarStereographic},
+    {"sat", 3, P::kSatellite},
+    {"lamb", 4, P::kLambertConformal},
+    {"lc", 2, P::kLambertConformal},
+    {"la", 2, P::kLambertAzimuthal},
+    {"gn", 2, P::kGnomonic},
+    {"or", 2, P::kOrthographic},
+    {"mo", 2, P::kMollweide},
+    {"me", 2, P::kMercator},
+    {"pix", 3, P::kPixel},
+    {"xy", 2, P::kXY},
+    {"xlogy", 5, P::kXLogY},
+    {"xlogp", 5, P::kXLogY},
+    {"cat", 3, P::kCat},
+    {"skewt", 5, P::kSkewT},
+    {"ema", 3, P::kEmagram},
+    {"teph", 4, P::kTephigram},
+    {"rteph", 5, P::kUnrotatedTephigram},
+    {"therm", 5, P::kSkewT},
+    {"stuve", 5, P::kStuve},
+    {"hodo", 4, P::kHodograph},
+    {"vert", 4, P::kXLogY},
+    {"xp", 4, P::kXP},
+    {"zoom", 4, P::kZoom},
+    {"size", 4, P::kSize},
 };
 
 struct PrintName {
@@ -145,10 +147,25 @@ struct PrintName {
     const char *name;
 };
 constexpr PrintName kPrintNames[] = {
-    {1, "pstereo"}, {2, "latlon"}, {3, "merc"},   {4, "lamb"},   {5, "ortho"},
-    {6, "gnom"},    {7, "moll"},   {8, "lambaz"}, {9, "sat"},    {20, "xy"},
-    {21, "xz"},     {22, "xlogp"}, {23, "polar"}, {24, "cat"},   {40, "skewt"},
-    {41, "stuve"},  {42, "ema"},   {50, "zoom"},  {99, "pixel"},
+    {P::kPolarStereographic, "pstereo"},
+    {P::kLatLon, "latlon"},
+    {P::kMercator, "merc"},
+    {P::kLambertConformal, "lamb"},
+    {P::kOrthographic, "ortho"},
+    {P::kGnomonic, "gnom"},
+    {P::kMollweide, "moll"},
+    {P::kLambertAzimuthal, "lambaz"},
+    {P::kSatellite, "sat"},
+    {P::kXY, "xy"},
+    {P::kXZ, "xz"},
+    {P::kXLogY, "xlogp"},
+    {P::kHodograph, "polar"},
+    {P::kCat, "cat"},
+    {P::kSkewT, "skewt"},
+    {P::kStuve, "stuve"},
+    {P::kEmagram, "ema"},
+    {P::kZoom, "zoom"},
+    {P::kPixel, "pixel"},
 };
 
 struct BuiltinRegion {
@@ -165,76 +182,34 @@ constexpr BuiltinRegion kBuiltinRegions[] = {
     {"nw", 44.0f, -112.0f, 1.0f}, {"sw", 37.0f, -112.0f, 1.0f},
 };
 
-// Texts of the initial region menu (items 0 to 9).
-char g_initial_labels[10][24] = {"Return to previous menu",
-                                 "Contiguous US",
-                                 "New England",
-                                 "Atlantic",
-                                 "Southeastern",
-                                 "Midwestern",
-                                 "Southern Plains",
-                                 "Northwestern",
-                                 "Southwestern",
-                                 "Variable"};
-char g_initial_abbrs[10][5] = {"back", "us", "ne", "at", "se", "mw", "sp", "nw", "sw", "var"};
-
-struct MenuTable {
-    MenuItem items[kMenuItems];
-    MenuTable() : items{} {
-        for (int i = 0; i < 10; ++i) {
-            items[i].label = g_initial_labels[i];
-            items[i].abbr = g_initial_abbrs[i];
-            items[i].value = i == 0 ? 0 : 1;
-            items[i].show[0] = 1;
-        }
-    }
-};
-
+// The decoder's part of the module state: the station priorities and the
+// region nesting of the decoding in progress.
 struct State {
     int priority = 3;
-    MenuTable reg_menu;
-    int num_regs = 0;
-    int init = 0;
-    int prompt_region = 1;
     int loc_prior = 4;
-    // Stores of the loaded menu items (label 20 and abbreviation 5
-    // characters, each with its terminator).
-    char label_store[kMenuItems][kLabelMax + 1] = {};
-    char abbr_store[kMenuItems][kAbbrMax + 1] = {};
     // Region nesting of the decoding in progress, and whether it went too deep.
     int depth = 0;
     bool too_deep = false;
 };
 State st;
 
-// A split of a text at a separator (parse_string), released at the end.
-class Tokens {
-  public:
-    Tokens(const char *text, char sep) {
-        if (parse_string(text, sep, &count_, &array_) != 0) {
-            count_ = 0;
-            array_ = nullptr;
-        }
-    }
-    ~Tokens() { free_parsed_array(count_, array_); }
-    Tokens(const Tokens &) = delete;
-    Tokens &operator=(const Tokens &) = delete;
-    int count() const { return count_; }
-    const char *const *data() const { return array_; }
-    const char *operator[](int i) const { return array_[i]; }
+using qmx::text::iequals;
+using qmx::text::is_digit;
+using qmx::text::is_space;
+using qmx::text::istarts_with;
+using qmx::text::Tokens;
 
-  private:
-    int count_ = 0;
-    char **array_ = nullptr;
-};
-
-bool starts_with_ci(const char *text, const char *prefix) {
-    return text && strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+// strncasecmp(str, k.word, k.len) == 0: the first `len` characters agree,
+// and a length beyond the word asks for the whole word ("xp" alone).
+bool keyword_matches(const char *str, const Keyword &k) {
+    const std::string_view word = k.word;
+    if (k.len > word.size()) return iequals(str, k.word);
+    return istarts_with(std::string_view(str), word.substr(0, k.len));
 }
 
 bool is_blank_text(const char *text) {
     for (; *text; ++text)
-        if (!std::isspace(static_cast<unsigned char>(*text))) return false;
+        if (!is_space(*text)) return false;
     return true;
 }
 
@@ -246,10 +221,9 @@ bool is_blank_text(const char *text) {
 // than a domain whose every point is NaN.
 bool read_real(const char *text, float *value) {
     if (is_blank_text(text)) return true;
-    char *end = nullptr;
-    const float v = std::strtof(text, &end);
-    if (end == text || !std::isfinite(v)) return false;
-    *value = v;
+    const auto v = qmx::text::scan_float(text);
+    if (!v.ok() || !std::isfinite(v.value)) return false;
+    *value = v.value;
     return true;
 }
 
@@ -257,16 +231,9 @@ bool read_real(const char *text, float *value) {
 // are held at its ends.
 bool read_int(const char *text, int32_t *value) {
     if (is_blank_text(text)) return true;
-    char *end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text, &end, 10);
-    if (end == text) return false;
-    if (v > INT32_MAX)
-        *value = INT32_MAX;
-    else if (v < INT32_MIN)
-        *value = INT32_MIN;
-    else
-        *value = static_cast<int32_t>(v);
+    const auto v = qmx::text::scan_int(text, INT32_MIN, INT32_MAX);
+    if (!v.ok()) return false;
+    *value = v.value;
     return true;
 }
 
@@ -276,9 +243,8 @@ bool read_int(const char *text, int32_t *value) {
 // alone included, gives 0 (as does a non-finite number).
 void read_option(const char *part, float *value) {
     if (*part == '\0') return;
-    char *end = nullptr;
-    const float v = std::strtof(part, &end);
-    *value = end == part || !std::isfinite(v) ? 0.0f : v;
+    const auto v = qmx::text::scan_float(part);
+    *value = !v.ok() || !std::isfinite(v.value) ? 0.0f : v.value;
 }
 
 // Keyword options: "kw:plon", or "kw[:e]:plat:plon:p1:p2:p3:p4".
@@ -299,19 +265,9 @@ void read_proj_options(const char *field, DomainRecord *dom) {
             read_option(parts[start + j], targets[j]);
     }
 }
-
-// A database named inside a domain text is data, never a command: a "|"
-// name would run a shell command from a value that scripts pass along
-// unchecked, and a device (/dev/zero, a terminal) never ends. Both are
-// refused as unopenable; standard input stays available by its names.
-bool data_file_allowed(const char *name, const char *path) {
-    if (name[0] == '|' || path[0] == '|') return false;
-    return FILE_is_stdio(path) || !FILE_is_device(path);
-}
-
 // "id:IDENT" or "id:FILE:IDENT": the centre from the location database.
 bool read_location(const char *field, DomainRecord *dom) {
-    if (!starts_with_ci(field, "id:")) return false;
+    if (!istarts_with(field, "id:")) return false;
     const std::string rest = field + 3;
     const size_t colon = rest.find(':');
     std::string file = kLocationFile;
@@ -377,7 +333,7 @@ int32_t to_grid_count(float v) {
 }
 
 void apply_defaults(unsigned defaults, DomainRecord *dom) {
-    if (defaults & kSetProj1) dom->proj = 1;
+    if (defaults & kSetProj1) dom->proj = P::kPolarStereographic;
     if (defaults & kSetGrid) {
         dom->nx = kDefNx;
         dom->ny = kDefNy;
@@ -385,109 +341,16 @@ void apply_defaults(unsigned defaults, DomainRecord *dom) {
     if (defaults & kDyFromDx) dom->dy = dom->dx;
     if (defaults & kSpacing) dom->dx = dom->dy = kDefSpacing;
     if (defaults & kSizeOrGrid) {
-        if (dom->proj == 51) {
+        if (dom->proj == P::kSize) {
             dom->nx = to_grid_count(dom->clat);
             dom->ny = to_grid_count(dom->clon);
             dom->clat = dom->clon = kMissingF;
         } else {
-            dom->dx = dom->dy = dom->proj == 50 ? kZoomSpacing : kDefSpacing;
+            dom->dx = dom->dy = dom->proj == P::kZoom ? kZoomSpacing : kDefSpacing;
             dom->nx = kDefNx;
             dom->ny = kDefNy;
         }
     }
-}
-
-// Opens a region file along the file_path resource; null (with a trace)
-// when it cannot be opened or its full path is 80 characters or longer. An
-// empty name (":ne", "fi:") is no file: it would otherwise stand for
-// standard input and stop the decoding to wait for the terminal. `who`
-// names the operation in the warning about a file that is not a regular one.
-FILE *open_region_file(const char *file, const char *who) {
-    char path[FILE_MAX_PATH + 2];
-    FILE_add_path(RES_get("file_path"), file ? file : "", path, sizeof path);
-    FILE *fp = nullptr;
-    if (file && *file && std::strlen(path) <= kMaxPathLen && data_file_allowed(file, path))
-        fp = qmx::files::open_data_file(path, who);
-    if (!fp) MESS_print(kFileTraceBit, "Unable to open region file: %s\n", path);
-    return fp;
-}
-
-// The fields of a region file line as "%s %*s %*d %s" reads them.
-class LineScanner {
-  public:
-    explicit LineScanner(const char *text) : p_(text) {}
-    std::optional<std::string> word() {
-        skip_space();
-        const char *start = p_;
-        while (*p_ && !std::isspace(static_cast<unsigned char>(*p_)))
-            ++p_;
-        if (p_ == start) return std::nullopt;
-        return std::string(start, p_);
-    }
-    bool integer() {
-        skip_space();
-        const char *q = p_;
-        if (*q == '+' || *q == '-') ++q;
-        if (!std::isdigit(static_cast<unsigned char>(*q))) return false;
-        while (std::isdigit(static_cast<unsigned char>(*q)))
-            ++q;
-        p_ = q;
-        return true;
-    }
-
-  private:
-    void skip_space() {
-        while (*p_ && std::isspace(static_cast<unsigned char>(*p_)))
-            ++p_;
-    }
-    const char *p_;
-};
-
-bool copy_out(const std::string &text, char *out, size_t size) {
-    if (!out || text.size() >= size) return false;
-    std::memcpy(out, text.c_str(), text.size() + 1);
-    return true;
-}
-
-// The entries of a region file as the loader and the lister read them: a
-// stream of blank-separated words, four per entry; lines that begin with
-// "#" are comments here too.
-std::vector<std::string> read_words(FILE *fp) {
-    std::vector<std::string> words;
-    std::string word;
-    bool line_start = true;
-    bool comment = false;
-    for (int c; (c = std::fgetc(fp)) != EOF;) {
-        if (line_start) comment = c == '#';
-        line_start = c == '\n';
-        if (comment) continue;
-        if (std::isspace(c)) {
-            if (!word.empty()) words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word.push_back(static_cast<char>(c));
-        }
-    }
-    if (!word.empty()) words.push_back(std::move(word));
-    return words;
-}
-
-bool read_flag(const std::string &text, int *flag) {
-    LineScanner s(text.c_str());
-    if (!s.integer()) return false;
-    *flag = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-    return true;
-}
-
-// Decodes a resource for the prompt: an invalid domain ends the program.
-int decode_or_exit(const char *text, DomainRecord *dom) {
-    DOM_init(dom);
-    const int result = DOM_decode(text, dom);
-    if (result == -1) {
-        MESS_print(kErrorClass, "Invalid domain\n");
-        QMX_exit(kInvalidDomainExit);
-    }
-    return result;
 }
 
 bool agrees(float pa, float ca, float pb, float cb) {
@@ -500,6 +363,19 @@ bool same_params(const DomainRecord *a, const DomainRecord *b) {
 }
 
 } // namespace
+
+namespace qmx::region {
+
+// A database named inside a domain text is data, never a command: a "|"
+// name would run a shell command from a value that scripts pass along
+// unchecked, and a device (/dev/zero, a terminal) never ends. Both are
+// refused as unopenable; standard input stays available by its names.
+bool data_file_allowed(const char *name, const char *path) {
+    if (name[0] == '|' || path[0] == '|') return false;
+    return FILE_is_stdio(path) || !FILE_is_device(path);
+}
+
+} // namespace qmx::region
 
 extern "C" {
 
@@ -518,8 +394,8 @@ int DOM_init(DomainRecord *dom) {
 int DOM_proj_str(const char *str) {
     if (!str) return -1;
     for (const Keyword &k : kKeywords)
-        if (strncasecmp(str, k.word, k.len) == 0) return k.code;
-    if (strcasecmp(str, "miss") == 0) return kMissing;
+        if (keyword_matches(str, k)) return k.code;
+    if (iequals(str, "miss")) return kMissing;
     return -1;
 }
 
@@ -530,7 +406,7 @@ int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int 
     int len = 0;
     while (len < 8 && codes[len] != kEnd) {
         if (codes[len] == kClat && len < count && fields && fields[len] &&
-            starts_with_ci(fields[len], "id:")) {
+            istarts_with(fields[len], "id:")) {
             codes[len] = kLocation;
             if (codes[len + 1] == kClon) {
                 for (int j = len + 1; j < 8; ++j)
@@ -545,14 +421,14 @@ int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int 
 
     DOM_init(dom);
     if (count > 0 && fields && fields[0] &&
-        (strcasecmp(fields[0], "miss") == 0 || strcasecmp(fields[0], "none") == 0))
+        (iequals(fields[0], "miss") || iequals(fields[0], "none")))
         return 0;
 
     for (int i = 0; i < len; ++i) {
         int code = codes[i];
         const char *field = fields ? fields[i] : nullptr;
         if (!field) return code;
-        if (code == kClat && starts_with_ci(field, "id:")) code = kLocation;
+        if (code == kClat && istarts_with(field, "id:")) code = kLocation;
         bool ok = true;
         switch (code) {
         case kProj:
@@ -600,32 +476,32 @@ int DOM_decode(const char *str, DomainRecord *dom) {
     DomainRecord scratch;
     if (!dom) dom = &scratch;
     DOM_init(dom);
-    if (!str || !*str || strcasecmp(str, "miss") == 0) return kMissing;
+    if (!str || !*str || iequals(str, "miss")) return kMissing;
     // A copy: the text may live in a store that a nested look-up rewrites.
     const std::string text = str;
     if (st.depth == 0) st.too_deep = false;
 
     Tokens fields(text.c_str(), ',');
     const int count = fields.count();
-    MESS_print(kTraceBit, "******** PARSING DOMAIN: %d %s\n", count, text.c_str());
+    MESS_print(qmx::mess::kDebugC, "******** PARSING DOMAIN: %d %s\n", count, text.c_str());
 
     int result = -1;
     for (const Form &f : kForms) {
-        if (f.size_only && !(count > 0 && strcasecmp(fields[0], "size") == 0)) continue;
+        if (f.size_only && !(count > 0 && iequals(fields[0], "size"))) continue;
         if (DOM_set_params(count, fields.data(), dom, f.codes[0], f.codes[1], f.codes[2],
                            f.codes[3], f.codes[4], f.codes[5], f.codes[6], f.codes[7]) == 0) {
             apply_defaults(f.defaults, dom);
-            MESS_print(kTraceBit, "%2d %s\n", 0, f.trace);
+            MESS_print(qmx::mess::kDebugC, "%2d %s\n", 0, f.trace);
             result = f.result;
             break;
         }
     }
     if (result == -1)
-        MESS_print(kWarnClass, "DOM_decode: Invalid plot domain\n");
+        MESS_print(MESS_WARN, "DOM_decode: Invalid plot domain\n");
     else if (st.too_deep)
         result = -1; // reported where the bound was reached
 
-    FLAG_set(kFlagDomain, result);
+    FLAG_set(qmx::flag::kDomainResult, result);
     FILE_set_key('r', text.c_str());
     const float rows = static_cast<float>(static_cast<int64_t>(dom->ny) - 1);
     DOM_set_base_prior(rows * dom->dy);
@@ -634,19 +510,19 @@ int DOM_decode(const char *str, DomainRecord *dom) {
 
 int DOM_get_def_region(const char *name, DomainRecord *dom) {
     if (!dom) return 0;
-    dom->proj = 1;
+    dom->proj = P::kPolarStereographic;
     dom->nx = kDefNx;
     dom->ny = kDefNy;
     dom->dx = dom->dy = kDefSpacing;
     if (!name) return 0;
     bool found = false;
-    if (strcasecmp(name, "var") == 0) {
+    if (iequals(name, "var")) {
         dom->clat = QMX_promptf("Enter the central latitude: ");
         dom->clon = QMX_promptf("Enter the central longitude: ");
         found = true;
     } else {
         for (const BuiltinRegion &r : kBuiltinRegions) {
-            if (strcasecmp(name, r.name) == 0) {
+            if (iequals(name, r.name)) {
                 dom->clat = r.clat;
                 dom->clon = r.clon;
                 dom->dx = dom->dy = r.spacing;
@@ -658,7 +534,7 @@ int DOM_get_def_region(const char *name, DomainRecord *dom) {
     if (!found) return 0;
     dom->plon = dom->clon;
     DOM_set_base_prior(static_cast<float>(dom->ny - 1) * dom->dy);
-    FLAG_set(kFlagDomain, 1);
+    FLAG_set(qmx::flag::kDomainResult, 1);
     return 1;
 }
 
@@ -677,167 +553,13 @@ int DOM_set_base_prior(float extent) {
         st.priority = 6;
     const char *prior = RES_get("stat_prior");
     if (prior) {
-        const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-        if (prior[0] == '+' && digit(prior[1]))
+        if (prior[0] == '+' && is_digit(prior[1]))
             st.priority += prior[1] - '0';
-        else if (prior[0] == '-' && digit(prior[1]))
+        else if (prior[0] == '-' && is_digit(prior[1]))
             st.priority -= prior[1] - '0';
-        else if (digit(prior[0]))
+        else if (is_digit(prior[0]))
             st.priority = prior[0] - '0';
     }
-    return 0;
-}
-
-// ---- Region database and region menu ----
-
-int DOM_search_file(const char *file, const char *abbr, char *out, size_t size) {
-    FILE *fp = open_region_file(file, "DOM_search_file");
-    if (!fp) return 0;
-    char line[kLineMax + 1];
-    int found = 0;
-    while (fgetnline(fp, line, kLineMax) >= 0) {
-        if (line[0] == '#') continue;
-        LineScanner scan(line);
-        const std::optional<std::string> first = scan.word();
-        if (!first) break; // an empty or blank line ends the look-up
-        const bool full = scan.word() && scan.integer();
-        const std::optional<std::string> spec = full ? scan.word() : std::nullopt;
-        if (!spec) {
-            // A line of fewer than four fields answers with its first word.
-            found = copy_out(*first, out, size) ? 1 : 0;
-            break;
-        }
-        if (abbr && strcasecmp(first->c_str(), abbr) != 0) continue;
-        found = copy_out(*spec, out, size) ? 1 : 0;
-        break;
-    }
-    FILE_close(fp);
-    return found;
-}
-
-int DOM_read_menu(const char *file) {
-    MenuItem *items = st.reg_menu.items;
-    if (st.init == 0) {
-        for (int i = 1; i < kMenuLoadEnd; ++i) {
-            items[i].label = nullptr;
-            items[i].abbr = nullptr;
-            items[i].show[0] = 0;
-        }
-        st.init = 1;
-    }
-    FILE *fp = open_region_file(file, "DOM_read_menu");
-    if (!fp) return 0;
-    const std::vector<std::string> words = read_words(fp);
-    FILE_close(fp);
-
-    int k = 1;
-    for (size_t w = 0; w + 2 < words.size() && k < kMenuLoadEnd; w += 4) {
-        const std::string &abbr = words[w];
-        const std::string &label = words[w + 1];
-        int flag = 0;
-        // An entry whose flag is no integer, or whose abbreviation does not
-        // fit the menu's store, is not taken into the menu.
-        if (!read_flag(words[w + 2], &flag) || abbr.size() > kAbbrMax) flag = 0;
-        char *label_store = st.label_store[k];
-        char *abbr_store = st.abbr_store[k];
-        const size_t abbr_len = std::min(abbr.size(), kAbbrMax);
-        std::memcpy(abbr_store, abbr.data(), abbr_len);
-        abbr_store[abbr_len] = '\0';
-        const size_t label_len = std::min(label.size(), kLabelMax);
-        std::memcpy(label_store, label.data(), label_len);
-        label_store[label_len] = '\0';
-        items[k].label = label_store;
-        items[k].abbr = abbr_store;
-        items[k].show[0] = flag;
-        if (flag == 0) continue;
-        fill_string(label_store, '_', ' ');
-        items[k].value = k;
-        ++k;
-    }
-    st.num_regs = k;
-    items[k].label = nullptr;
-    return 1;
-}
-
-int DOM_print_file(const char *file) {
-    FILE *fp = open_region_file(file, "DOM_print_file");
-    if (!fp) return 0;
-    const std::vector<std::string> words = read_words(fp);
-    FILE_close(fp);
-    MESS_print(kPrintClass, " Abbr    Description\n");
-    for (size_t w = 0; w + 1 < words.size(); w += 4)
-        MESS_print(kPrintClass, "%-8s %-50s\n", words[w].c_str(), words[w + 1].c_str());
-    return 0;
-}
-
-int DOM_prompt_region(DomainRecord *dom, int mode) {
-    DomainRecord scratch;
-    if (!dom) dom = &scratch;
-    if (st.prompt_region == 0) return 0;
-    const char *sources[] = {mode == 1 ? RES_get("plot_domain") : nullptr, RES_get("region")};
-    for (const char *text : sources) {
-        if (!text) continue;
-        const int result = decode_or_exit(text, dom);
-        st.prompt_region = 0;
-        if (result > 0) return result;
-    }
-    if (st.num_regs == 0) DOM_read_menu(kRegionFile);
-    MenuItem *items = st.reg_menu.items;
-    if (FLAG_batch()) {
-        const int result = decode_or_exit(items[1].abbr, dom);
-        st.prompt_region = 0;
-        return result;
-    }
-    for (int attempt = 0; attempt < kPromptAttempts; ++attempt) {
-        char answer[kAnswerSize] = "";
-        const int choice =
-            MENU_process("\n        Region Menu\n", items, 0, "Enter the region: ", answer,
-                         sizeof answer, MENU_EXIT | MENU_BACK);
-        if (strcasecmp(answer, "list") == 0) {
-            DOM_print_file(kRegionFile);
-            continue;
-        }
-        if (choice == -1) QMX_exit(0);
-        if (choice == 0) return 0;
-        const int result = DOM_decode(answer, dom);
-        if (result != -1) return result;
-        MESS_print(kWarnClass, "Invalid domain\n");
-    }
-    return -1;
-}
-
-int DOM_get_region(DomainRecord *dom, int mode) {
-    DomainRecord scratch;
-    if (!dom) dom = &scratch;
-    DOM_init(dom);
-    if (mode == 1 || mode == 3 || mode == 4) {
-        if (const char *text = RES_get("plot_domain")) {
-            DOM_init(dom);
-            return DOM_decode(text, dom);
-        }
-    }
-    if (const char *text = RES_get("region")) return DOM_decode(text, dom);
-    if (mode != 4) return 0;
-    if (st.num_regs == 0) DOM_read_menu(kRegionFile);
-    return DOM_decode(st.reg_menu.items[1].abbr, dom);
-}
-
-int DOM_get_grid_domain(DomainRecord *dom) {
-    DomainRecord scratch;
-    if (!dom) dom = &scratch;
-    DOM_init(dom);
-    for (const char *name : {"grid_domain", "region", "plot_domain"})
-        if (const char *text = RES_get(name)) return DOM_decode(text, dom);
-    return 0;
-}
-
-const char *DOM_get_region_name(int item) {
-    if (item < 0 || item >= kMenuItems) return nullptr;
-    return st.reg_menu.items[item].label;
-}
-
-int DOM_set_prompt_region(int flag) {
-    st.prompt_region = flag;
     return 0;
 }
 
@@ -912,6 +634,7 @@ namespace qmx::testing {
 
 void reset_region() {
     st = State{};
+    reset_region_file();
 }
 
 } // namespace qmx::testing

@@ -17,13 +17,12 @@
 #include "resource/resrc.h"
 #include "util/data_file_internal.h"
 #include "util/files.h"
+#include "util/missing_internal.h"
 #include "util/text_internal.h"
 #include "util/tools.h"
 
 namespace {
 
-constexpr unsigned int kWarning = 0xC0;
-constexpr unsigned int kMessage = 0xF00;
 constexpr int kBytesPerRecord = 59; // typical length of one record line
 constexpr int kMaxEstimate = 4000;
 constexpr size_t kMaxPath = 79;              // full paths stay under 80 characters
@@ -155,12 +154,12 @@ int CTY_read(int /*fd*/, CtyRecord *rec) {
             scan.text(r.id, 9) && scan.word(code, 3) && scan.real(&r.lat) && scan.real(&r.lon) &&
             scan.real(&r.elev) && scan.integer(&r.wmo) && scan.integer(&r.extra)) {
             decode_priority(code, &r);
-            if (r.elev > kHighestElevation) r.elev = -9999.0f;
+            if (r.elev > kHighestElevation) r.elev = qmx::kMissingF;
             *rec = r;
             return kFields;
         }
         if (!is_blank(line))
-            MESS_print(kWarning, "CTY_read: %s: line %ld: not a record of ten fields, skipped\n",
+            MESS_print(MESS_WARN, "CTY_read: %s: line %ld: not a record of ten fields, skipped\n",
                        st.file_name.c_str(), st.line_no);
     }
     return -1;
@@ -192,7 +191,7 @@ int CTY_open_file(const char *name, int *count) {
     const char *file = nullptr;
     const char *city = RES_get("city_file");
     if (city != nullptr && city[0] != '\0') {
-        if (strcasecmp(city, "none") == 0) return -1;
+        if (qmx::text::iequals(city, "none")) return -1;
         file = city;
     } else {
         file = (name != nullptr && name[0] != '\0') ? name : "sao.cty";
@@ -204,7 +203,7 @@ int CTY_open_file(const char *name, int *count) {
     FILE_add_path(RES_get("file_path"), file, joined, sizeof joined);
     const std::string path = joined;
     if (path.size() > kMaxPath) {
-        MESS_print(kWarning, "CTY_open_file: Database file not found: %s\n", path.c_str());
+        MESS_print(MESS_WARN, "CTY_open_file: Database file not found: %s\n", path.c_str());
         st.cty_fd = -1;
         return -1;
     }
@@ -216,7 +215,7 @@ int CTY_open_file(const char *name, int *count) {
     }
     st.cty_fd = CTY_open(path.c_str(), 0, 0);
     if (st.cty_fd == -1)
-        MESS_print(kWarning, "CTY_open_file: Database file not found: %s\n", path.c_str());
+        MESS_print(MESS_WARN, "CTY_open_file: Database file not found: %s\n", path.c_str());
     return st.cty_fd;
 }
 
@@ -225,15 +224,15 @@ int CTY_get(const char *name, const char *key, CtyRecord *rec) {
     int count = 0;
     const int fd = CTY_open_file(name, &count);
     if (fd == -1) return 0;
-    MESS_print(kMessage, "Searching the city database file for: %s ...\n", key);
+    MESS_print(MESS_MESS, "Searching the city database file for: %s ...\n", key);
 
     CTY_rewind(fd);
     bool found = false;
     while (!found && CTY_read(fd, rec) > 0) {
         char wmo[16];
         std::snprintf(wmo, sizeof wmo, "%05d", static_cast<int>(rec->wmo));
-        found = strcasecmp(key, rec->id) == 0 || strcasecmp(key, rec->name) == 0 ||
-                strcasecmp(key, wmo) == 0;
+        found = qmx::text::iequals(key, rec->id) || qmx::text::iequals(key, rec->name) ||
+                qmx::text::iequals(key, wmo);
     }
     CTY_close(fd);
     return found ? 1 : 0;
@@ -241,10 +240,10 @@ int CTY_get(const char *name, const char *key, CtyRecord *rec) {
 
 int CTY_get_loc(const char *name, const char *key, float *lat, float *lon) {
     CtyRecord rec{};
-    rec.lat = -9999.0f;
-    rec.lon = -9999.0f;
-    rec.elev = -9999.0f;
-    rec.wmo = -9999;
+    rec.lat = qmx::kMissingF;
+    rec.lon = qmx::kMissingF;
+    rec.elev = qmx::kMissingF;
+    rec.wmo = qmx::kMissing;
     if (CTY_get(name, key, &rec) != 1) return 0;
     if (lat != nullptr) *lat = rec.lat;
     if (lon != nullptr) *lon = rec.lon;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "console/mess.h"
 #include "location/cty_tool_internal.h"
@@ -16,6 +17,7 @@
 #include "resource/resrc.h"
 #include "util/string.h"
 #include "util/text_internal.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace {
@@ -161,6 +163,13 @@ int key_count(int mode) {
     return mode == CTY_MODE_XY_LOC ? 3 : 2;
 }
 
+// A station that passed the loader's filters, with its projection point.
+struct Kept {
+    CtyRecord rec;
+    float x;
+    float y;
+};
+
 // A record as CTY_data_init leaves it, every other field zero.
 CtyRecord empty_record() {
     CtyRecord rec{};
@@ -233,23 +242,35 @@ int CTY_store(const char *name, int mode, const DomainRecord *domain, int prior_
     const Criteria criteria;
     const int limit = prior_limit == qmx::kMissing ? CTY_get_prior() : prior_limit;
 
+    // The records that pass the filters are gathered first, so that the
+    // table gets at least one slot per station: the estimate stops at 4000
+    // records, and longer chains would slow every look-up of a larger file.
+    std::vector<Kept> kept;
     CTY_rewind(fd);
-    if (qmx::cty::has_table(mode) &&
-        TAB_create(&st.city_tbl, estimate, entry_size(mode), key_count(mode)) != 0)
-        return fd; // no memory for the table: nothing can be kept
-
     for (;;) {
         // Every record starts empty, so a short one never inherits the
         // fields of the record before it.
         CtyRecord rec = empty_record();
         if (CTY_read(fd, &rec) <= 0) break;
         if (rec.prior > limit) continue;
-        const WmoText wmo(rec);
         if (CTY_data_cmp(criteria.count(), criteria.list(), &rec) == -1) continue;
         float x = 0.0f, y = 0.0f;
         if (MAP_tran(rec.lat, rec.lon, &x, &y) == 0 || MAP_in_grid_domain(x, y) == 0) continue;
-        if (qmx::cty::has_table(mode)) store_record(rec, wmo.text, x, y);
+        if (!qmx::cty::has_table(mode)) continue;
+        try {
+            kept.push_back(Kept{rec, x, y});
+        } catch (const std::bad_alloc &) {
+            break; // no memory for more stations: the table takes those read so far
+        }
     }
+    if (!qmx::cty::has_table(mode)) return fd;
+
+    const int slots =
+        kept.size() > static_cast<size_t>(estimate) ? static_cast<int>(kept.size()) : estimate;
+    if (TAB_create(&st.city_tbl, slots, entry_size(mode), key_count(mode)) != 0)
+        return fd; // no memory for the table: nothing can be kept
+    for (const Kept &k : kept)
+        store_record(k.rec, WmoText(k.rec).text, k.x, k.y);
     return fd;
 }
 
@@ -257,7 +278,9 @@ int CTY_make_entry_simple(const char *id, const char *wmo) {
     CtyRecord rec = empty_record();
     qmx::text::copy_bounded(rec.id, id);
     const char *wmo_text = wmo != nullptr ? wmo : "";
-    rec.wmo = qmx::text::scan_int(wmo_text).value;
+    // A buoy's WMO text "b41001" stands for the number after its "b".
+    const bool buoy = wmo_text[0] == 'b' && qmx::text::is_digit(wmo_text[1]);
+    rec.wmo = qmx::text::scan_int(buoy ? wmo_text + 1 : wmo_text).value;
     if (st.store == CTY_MODE_FULL) {
         st.stat_FULL.rec = rec;
         enter_entry(rec, rec.id, wmo_text, nullptr);

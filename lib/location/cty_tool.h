@@ -83,8 +83,9 @@ int CTY_get_prior(void);
 int CTY_store(const char *name, int mode, const DomainRecord *domain, int prior_limit);
 
 /* In a mode-1 table (after a mode-1 load) adds a full entry with only the
- * identifier (cut at 9 characters) and the number read from `wmo`, keyed by
- * both texts, with a data text as the loader gives one. Returns 0. */
+ * identifier (cut at 9 characters) and the number read from `wmo` (a buoy's
+ * "b41001" gives 41001), keyed by both texts, with a data text as the
+ * loader gives one. Returns 0. */
 int CTY_make_entry_simple(const char *id, const char *wmo);
 
 /* The number (from 0) of the first criterion the record meets; -1 when it

@@ -27,7 +27,7 @@ constexpr long long kTurn = 3600;     // 360 degrees
 constexpr double kLargestCell = 1e15; // beyond: no earth position, kept as printed
 constexpr int kRings = 49;            // the ring search looks at most 49 cells away
 
-constexpr size_t kCellText = 48; // "%5lld%6lld" of any cell below kLargestCell
+constexpr size_t kCellText = 48; // two numbers below kLargestCell, 20 characters each at most
 
 // The cell of a value in tenths, rounded as "%.0f" rounds (to nearest, ties
 // to even); false for a value that is not finite or beyond any cell.
@@ -37,14 +37,35 @@ bool to_cell(double tenths, long long &cell) {
     return true;
 }
 
-// The text of a cell. Integer cells never print "-0" (a station just south
-// of the equator or west of Greenwich lies in cell 0, as a query from the
-// other side forms it); longitudes wrap into [-180, 180); at a pole every
-// longitude is the same place.
+// Appends "%*lld" of v (right-aligned in `width` characters) at p and
+// returns the new end. Written out by hand: the ring search forms up to a
+// few thousand cell texts per look-up.
+char *put_right(char *p, long long v, int width) {
+    char digits[24];
+    int n = 0;
+    unsigned long long m =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+        digits[n++] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    if (v < 0) digits[n++] = '-';
+    for (int i = n; i < width; ++i)
+        *p++ = ' ';
+    while (n > 0)
+        *p++ = digits[--n];
+    return p;
+}
+
+// The text of a cell, "%5lld%6lld". Integer cells never print "-0" (a
+// station just south of the equator or west of Greenwich lies in cell 0, as
+// a query from the other side forms it); longitudes wrap into [-180, 180);
+// at a pole every longitude is the same place.
 void cell_text(char (&buf)[kCellText], long long a, long long l) {
     if (a == kPole || a == -kPole) l = 0;
     l = ((l + kHalfTurn) % kTurn + kTurn) % kTurn - kHalfTurn;
-    std::snprintf(buf, sizeof buf, "%5lld%6lld", a, l);
+    char *end = put_right(put_right(buf, a, 5), l, 6);
+    *end = '\0';
 }
 
 // Copies a position entry out without its data field.

@@ -182,7 +182,10 @@ int MAP_plot_grid(float x, float y);
 float MAP_dir_adj(float dir, float x, float y);
 
 /* A direction relative to grid north at (x, y), returned relative to true
- * north; -9999.0 when the satellite step leaves the visible disc. */
+ * north. On the satellite projection it is the true direction whose
+ * MAP_dir_adj is dir, solved numerically (returned in -180..180; the round
+ * trip holds to the resolution of that 1 km step, about 0.01 degree near
+ * the sub-satellite point); -9999.0 when a step leaves the visible disc. */
 float MAP_undir_adj(float dir, float x, float y);
 
 /* The angle to add to a true-north direction at (x, y) to make it

@@ -7,7 +7,9 @@
 // Paper 1395, 1987), for the sphere of radius kEarthRadius; the satellite
 // view after the scan-angle form of the normalized geostationary projection
 // (CGMS, "LRIT/HRIT Global Specification", CGMS 03).
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "map/maptran_internal.h"
 
@@ -51,6 +53,22 @@ void derive_azimuthal_origin(State &st) {
     st.cos_plat = cosd(d.plat);
 }
 
+// Lambert azimuthal: sin and cos of plat in full precision, kept with the
+// bits of the plat they were derived from. The projection has always read
+// the centre at each point (a centre changed through MAP_get_domain's own
+// record takes effect at once), so the constants are derived again whenever
+// plat's bits differ from those: one compare per point instead of a sincos.
+bool lambaz_ready(const State &st) {
+    return std::bit_cast<uint32_t>(st.domain.plat) == st.lambaz_plat_bits && st.lambaz_derived;
+}
+
+void derive_lambaz(State &st) {
+    st.lambaz_sin = sind(st.domain.plat);
+    st.lambaz_cos = cosd(st.domain.plat);
+    st.lambaz_plat_bits = std::bit_cast<uint32_t>(st.domain.plat);
+    st.lambaz_derived = true;
+}
+
 void derive_satellite(State &st) {
     st.sat_ratio = f32(st.sat_rad / kEarthRadius);
     st.earth_ratio = f32(kEarthRadius / st.sat_rad);
@@ -66,10 +84,12 @@ int tran_ortho(State &st, double phi, double dlon, float *x, float *y) {
     if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
     const double cx = st.xfactor;
     const double sy = st.yfactor;
-    const double c = f32(cosd(phi) * cx * cosd(dlon) + sind(phi) * sy);
+    double sp, cp, sd, cd;
+    sincosd(phi, sp, cp);
+    sincosd(dlon, sd, cd);
+    const double c = f32(cp * cx * cd + sp * sy);
     if (c < -kRimSlack) return not_shown(x, y);
-    return shown(x, y, kEarthRadius * cosd(phi) * sind(dlon),
-                 kEarthRadius * (cx * sind(phi) - sy * cosd(phi) * cosd(dlon)));
+    return shown(x, y, kEarthRadius * cp * sd, kEarthRadius * (cx * sp - sy * cp * cd));
 }
 
 // The plane point lifted onto the sphere: z = sqrt(R^2 - x^2 - y^2) is its
@@ -94,11 +114,13 @@ int tran_gnomonic(State &st, double phi, double dlon, float *x, float *y) {
     if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
     const double s0 = st.sin_plat;
     const double c0 = st.cos_plat;
-    const double cos_c = s0 * sind(phi) + c0 * cosd(phi) * cosd(dlon);
+    double sp, cp, sd, cd;
+    sincosd(phi, sp, cp);
+    sincosd(dlon, sd, cd);
+    const double cos_c = s0 * sp + c0 * cp * cd;
     if (!(cos_c > kGnomonicHorizon)) return not_shown(x, y);
     const double k = kEarthRadius / cos_c;
-    return shown(x, y, k * cosd(phi) * sind(dlon),
-                 k * (c0 * sind(phi) - s0 * cosd(phi) * cosd(dlon)));
+    return shown(x, y, k * cp * sd, k * (c0 * sp - s0 * cp * cd));
 }
 
 // Snyder eqs. 20-18, 22-16, 20-14 and 20-15 (every point of the plane is on
@@ -110,32 +132,38 @@ int untran_gnomonic(State &st, double x, double y, float *lat, float *lon) {
     const double c = std::atan(rho / kEarthRadius);
     const double s0 = st.sin_plat;
     const double c0 = st.cos_plat;
-    const double phi = asin_clamped(std::cos(c) * s0 + y * std::sin(c) * c0 / rho);
-    const double dl = std::atan2(x * std::sin(c), rho * c0 * std::cos(c) - y * s0 * std::sin(c));
+    const double sc = std::sin(c);
+    const double cc = std::cos(c);
+    const double phi = asin_clamped(cc * s0 + y * sc * c0 / rho);
+    const double dl = std::atan2(x * sc, rho * c0 * cc - y * s0 * sc);
     return shown(lat, lon, phi * kRadToDeg, dl * kRadToDeg + st.domain.plon);
 }
 
 // ---- Lambert azimuthal equal-area (Snyder ch. 24) ----
 
-// Snyder eqs. 24-2 to 24-4. Nothing is derived: the centre latitude is read
-// at every point.
+// Snyder eqs. 24-2 to 24-4, with sin and cos of the centre latitude
+// derived once per centre.
 int tran_lambaz(State &st, double phi, double dlon, float *x, float *y) {
-    const double s0 = sind(st.domain.plat);
-    const double c0 = cosd(st.domain.plat);
-    const double c = f32(s0 * sind(phi) + c0 * cosd(phi) * cosd(dlon));
+    if (!lambaz_ready(st)) derive_lambaz(st);
+    const double s0 = st.lambaz_sin;
+    const double c0 = st.lambaz_cos;
+    double sp, cp, sd, cd;
+    sincosd(phi, sp, cp);
+    sincosd(dlon, sd, cd);
+    const double c = f32(s0 * sp + c0 * cp * cd);
     if (c == -1.0) return not_shown(x, y);
     const double k = f32(kEarthRadius * std::sqrt(2.0 / (1.0 + c)));
-    return shown(x, y, k * cosd(phi) * sind(dlon),
-                 k * (c0 * sind(phi) - s0 * cosd(phi) * cosd(dlon)));
+    return shown(x, y, k * cp * sd, k * (c0 * sp - s0 * cp * cd));
 }
 
 // c = 2 asin(rho / 2R) (eq. 24-16), then eqs. 20-14 and 20-15, with the
 // polar aspects' simpler longitude (eqs. 20-16, 20-17). The centre itself
 // is written but reported with status 0.
 int untran_lambaz(State &st, double x, double y, float *lat, float *lon) {
+    if (!lambaz_ready(st)) derive_lambaz(st);
     const double phi0 = st.domain.plat;
-    const double s0 = sind(phi0);
-    const double c0 = cosd(phi0);
+    const double s0 = st.lambaz_sin;
+    const double c0 = st.lambaz_cos;
     const double lon0 = st.domain.plon;
     const double rho = f32(std::sqrt(x * x + y * y));
     const double m = f32(rho / kTwoRadius);
@@ -145,11 +173,13 @@ int untran_lambaz(State &st, double x, double y, float *lat, float *lon) {
         shown(lat, lon, phi0, lon0);
         return 0;
     }
-    const double phi = f32(asin_clamped(s0 * std::cos(c) + c0 * std::sin(c) * y / rho) * kRadToDeg);
+    const double sc = std::sin(c);
+    const double cc = std::cos(c);
+    const double phi = f32(asin_clamped(s0 * cc + c0 * sc * y / rho) * kRadToDeg);
     if (std::fabs(std::fabs(phi0) - 90.0) > kLazTolerance) {
-        const double dd = f32(std::cos(c) - sind(phi) * s0);
+        const double dd = f32(cc - sind(phi) * s0);
         if (dd == 0.0) return shown(lat, lon, phi, lon0);
-        return shown(lat, lon, phi, atan2d(x * std::sin(c) * c0, dd * rho) + lon0);
+        return shown(lat, lon, phi, atan2d(x * sc * c0, dd * rho) + lon0);
     }
     if (phi0 < 0.0) return shown(lat, lon, phi, lon0 - atan2d(-x, y));
     return shown(lat, lon, phi, lon0 + atan2d(x, -y));
@@ -169,13 +199,15 @@ int tran_satellite(State &st, double phi, double dlon, float *x, float *y) {
     const double cos_p = f32(std::cos(phic));
     const double sin_p = f32(std::sin(phic));
     const double dl = f32(dlon * kDegToRad);
-    const double cc = f32(std::cos(dl) * cos_p);
+    // Sine and cosine of dl together (one sincos), before the horizon test.
+    const double sl = std::sin(dl);
+    const double cl = std::cos(dl);
+    const double cc = f32(cl * cos_p);
     if (st.earth_ratio > cc) return not_shown(x, y);
     double r = kEarthRadius;
     if (ellipsoid) r = kPolarRadius / std::sqrt(1.0 - (1.0 - st.earth_ratio2) * cos_p * cos_p);
     const double sat = st.sat_rad;
     const double dd = f32(sat - r * cc);
-    const double sl = std::sin(dl);
     const double s = f32(std::sqrt(dd * dd + r * r * sl * sl * cos_p * cos_p));
     double xv = r * sl * cos_p / dd;
     double yv = r * sin_p / s;

@@ -15,10 +15,12 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "domain/region.h"
 #include "map/proj_codes_internal.h"
+#include "util/missing_internal.h"
 #include "util/tools.h"
 
 namespace qmx::maptran {
@@ -80,10 +82,16 @@ struct State {
     std::unique_ptr<int[]> grid;
     int grid_limit = 0;
     int plot_grid_len = 0;
-    // Gnomonic and Lambert azimuthal: sin and cos of plat in full
-    // precision, derived together with xfactor.
+    // Gnomonic: sin and cos of plat in full precision, derived together
+    // with xfactor.
     double sin_plat = 0.0;
     double cos_plat = 1.0;
+    // Lambert azimuthal: sin and cos of the plat whose bits are kept beside
+    // them (derived again when plat changes).
+    double lambaz_sin = 0.0;
+    double lambaz_cos = 1.0;
+    uint32_t lambaz_plat_bits = 0;
+    bool lambaz_derived = false;
 };
 
 inline bool missing(double v) {
@@ -98,6 +106,12 @@ inline double cosd(double deg) {
 }
 inline double tand(double deg) {
     return std::tan(deg * kDegToRad);
+}
+// Sine and cosine of one angle, computed once before any branch so the
+// compiler makes them one sincos call; the bits are those of sind and cosd.
+inline void sincosd(double deg, double &s, double &c) {
+    s = sind(deg);
+    c = cosd(deg);
 }
 inline double atan2d(double a, double b) {
     return std::atan2(a, b) * kRadToDeg;

@@ -48,10 +48,25 @@ int untran_latlon(const State &st, double x, double y, float *lat, float *lon) {
 // eq. 31-4, each rounded to 32 bits.
 int tran_mollweide(double phi, double dlon, float *x, float *y) {
     double t = f32(phi * kDegToRad);
-    const double k = f32(kMollPi * std::sin(t));
+    // The sine of the start angle serves the right-hand side and the first
+    // step; each step's sine and cosine come from one sincos.
+    double sin_t = std::sin(t);
+    double cos_t = std::cos(t);
+    const double k = f32(kMollPi * sin_t);
     for (int i = 0; i < kMollSteps; ++i) {
-        const double delta = f32(-(t + std::sin(t) - k) / (1.0 + std::cos(t)));
-        t = f32(t + delta);
+        if (i > 0) {
+            sin_t = std::sin(t);
+            cos_t = std::cos(t);
+        }
+        const double delta = f32(-(t + sin_t - k) / (1.0 + cos_t));
+        const double next = f32(t + delta);
+        // With the angle rounded to 32 bits the step seldom falls below the
+        // bound: it stalls where it no longer changes the rounded angle.
+        // A step depends on the angle alone, so once the angle repeats every
+        // later step repeats it too: stopping here gives the same bits as
+        // running out the steps (about 5 steps instead of 15).
+        if (next == t) break;
+        t = next;
         if (std::fabs(delta) < kMollTolerance) break;
     }
     const double theta = t / 2.0;

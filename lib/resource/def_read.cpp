@@ -18,6 +18,7 @@
 #include "util/data_file_internal.h"
 #include "util/files.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ size_t last_component(std::string_view key) {
 }
 
 bool same_tag(const std::string &a, const std::string &b) {
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
+    return qmx::text::iequals(a, b);
 }
 
 bool is_tag(const std::string &name) {
@@ -220,8 +221,7 @@ std::string next_word(const char *s, size_t &pos) {
 
 bool copy_out(const std::string &text, char *out, size_t size) {
     if (text.size() >= size) return false;
-    std::memcpy(out, text.c_str(), text.size() + 1);
-    return true;
+    return qmx::text::copy_bounded(out, size, text);
 }
 
 } // namespace
@@ -388,7 +388,7 @@ int DEF_env(const char *name, const char *var, char *out, size_t size) {
                        c.name.c_str(), DEF_MAX_VALUE);
             continue;
         }
-        std::memcpy(out, v, len + 1);
+        qmx::text::copy_bounded(out, size, std::string_view(v, len));
         return 1;
     }
     return 0;

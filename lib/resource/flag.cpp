@@ -2,6 +2,7 @@
 // accessors. The "greater than 0" tests matter: a flag that is missing
 // (-9999) or 0 means off.
 #include "resource/flag.h"
+#include "resource/flag_codes_internal.h"
 #include "resource/flag_testing.h"
 
 #include <algorithm>
@@ -9,12 +10,12 @@
 
 namespace {
 
-constexpr int kBatch = 19;
-constexpr int kHelp = 20;
-constexpr int kText = 0;      // number of text positions that are on
-constexpr int kFirstText = 1; // upper left
-constexpr int kLastText = 6;  // lower right
-constexpr int kAll = 12;      // sum of switches 0 to 11
+using qmx::flag::kBatch;
+using qmx::flag::kHelp;
+constexpr int kText = qmx::flag::kPlotText;           // number of text positions that are on
+constexpr int kFirstText = qmx::flag::kPlotTextFirst; // upper left
+constexpr int kLastText = qmx::flag::kPlotTextLast;   // lower right
+constexpr int kAll = qmx::flag::kPlotAll;             // sum of switches 0 to 11
 
 struct State {
     int flags[FLAG_NUM] = {}; // all 0 at start; RES_init makes them -9999

@@ -105,8 +105,8 @@ const char *RES_get_prog(void);
 /* Writes the program's base name (the text after the last "/"; "QMX" before
  * RES_setCL) into `buf` of `size` bytes, cut to size - 1 characters, and
  * returns `buf`.  With a null `buf` returns a new heap text owned by the
- * caller (free()), or the static text "QMX" (not to be freed) when memory
- * runs out. */
+ * caller (free()), or null when memory runs out: every pointer it hands out
+ * may be passed to free(). */
 char *RES_get_progname(char *buf, size_t size);
 
 /* ---- Option table and start-up ----------------------------------------- */

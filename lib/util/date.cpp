@@ -4,22 +4,26 @@
 #include "util/date.h"
 #include "util/date_testing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/mess.h"
 #include "resource/resrc.h"
 #include "util/date_internal.h"
 #include "util/files.h"
+#include "util/missing_internal.h"
+#include "util/text_internal.h"
 
 namespace {
 
-constexpr int kMissing = -9999;
-constexpr unsigned int kMessageClass = 0xF00;
+using qmx::kMissing;
 constexpr unsigned int kRangeDebug = 0x40000000;
 
 constexpr const char *kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -150,6 +154,106 @@ int apply_requested(int field, int requested) {
 // reference; its negation saturates instead of overflowing.
 int minus(int v) {
     return v == INT32_MIN ? INT32_MAX : -v;
+}
+
+// What the decode_hour resource asks for, read before anything is applied.
+// `time` says where the requested hour and minute come from; `pre` and
+// `post` are the window's limits in minutes when the text gives them.
+struct HourRequest {
+    enum class Time {
+        None,     // no form matched: nothing is requested
+        Selected, // the time selected for the files (FILE_set_time)
+        Given,    // `hour` and `minute`
+        FileTime, // the hour and minute of the date being set
+        FileHour, // its hour, and `minute`
+        Back,     // the date being set, `back_hours` earlier
+    };
+    Time time = Time::None;
+    int hour = 0;
+    int minute = 0;
+    int back_hours = 0;
+    std::optional<int> pre;
+    std::optional<int> post;
+};
+
+// The forms: "HH:MM[-PRE[+POST]]", "HH[-PRE[+POST]]", ":-PRE+POST",
+// "cu:cu[-PRE+POST]", "cu-BACK[-PRE+POST]", "cu-PRE+POST",
+// "cu:MM[-PRE[+POST]]" and "cu". Every number is read as the scan format's
+// %d reads it, held to the int range.
+HourRequest parse_decode_hour(const char *text) {
+    using qmx::text::scan_ints;
+    HourRequest r;
+    if (text == nullptr || *text == '\0') {
+        return r;
+    }
+    using Time = HourRequest::Time;
+    const std::string_view t = text;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int e = 0;
+    int n = 0;
+    if ((n = scan_ints(t, "%d:%d-%d+%d", {&a, &b, &c, &e})) >= 2) {
+        r.time = Time::Given;
+        r.hour = a;
+        r.minute = b;
+        if (n >= 3) {
+            r.pre = minus(c);
+        }
+        if (n == 4) {
+            r.post = e;
+        }
+    } else if ((n = scan_ints(t, "%d-%d+%d", {&a, &b, &c})) >= 1) {
+        r.time = Time::Given;
+        r.hour = a;
+        r.minute = 0;
+        if (n >= 2) {
+            r.pre = minus(b);
+        }
+        if (n == 3) {
+            r.post = c;
+        }
+    } else if (scan_ints(t, ":-%d+%d", {&a, &b}) == 2) {
+        r.time = Time::Selected;
+        r.pre = minus(a);
+        r.post = b;
+    } else if (t.substr(0, 5) == "cu:cu") {
+        r.time = Time::FileTime;
+        if (scan_ints(t.substr(5), "-%d+%d", {&a, &b}) == 2) {
+            r.pre = minus(a);
+            r.post = b;
+        }
+    } else if (t.substr(0, 2) == "cu") {
+        const std::string_view rest = t.substr(2);
+        const int n5 = scan_ints(rest, "-%d-%d+%d", {&a, &b, &c});
+        if (n5 == 3) {
+            r.time = Time::Back;
+            r.back_hours = a;
+            r.pre = minus(b);
+            r.post = c;
+        } else if (scan_ints(rest, "-%d+%d", {&b, &c}) == 2) {
+            r.time = Time::FileHour;
+            r.minute = 0;
+            r.pre = minus(b);
+            r.post = c;
+        } else if (n5 >= 1) {
+            r.time = Time::Back;
+            r.back_hours = a;
+        } else if ((n = scan_ints(rest, ":%d-%d+%d", {&a, &b, &c})) >= 1) {
+            r.time = Time::FileHour;
+            r.minute = a;
+            if (n >= 2) {
+                r.pre = minus(b);
+            }
+            if (n == 3) {
+                r.post = c;
+            }
+        } else {
+            r.time = Time::FileHour;
+            r.minute = 0;
+        }
+    }
+    return r;
 }
 
 } // namespace
@@ -384,11 +488,19 @@ int DATE_set_TZ(const char *zone) {
         st.tz_pm = 1;
         ++p;
     }
-    char name[5] = {};
-    float hours = 0.0f;
-    const int n = std::sscanf(p, "%4[^:]:%f", name, &hours);
-    st.tz_str = std::string(" ") + name;
-    double h = n == 2 ? static_cast<double>(hours) : 0.0;
+    // "NAME[:HOURS]": a name of at most four characters up to the colon,
+    // then the offset in hours (as the scan format "%4[^:]:%f" reads them).
+    const std::string_view rest = p;
+    const size_t name_len = std::min<size_t>(rest.find(':'), 4);
+    const std::string_view name = rest.substr(0, name_len);
+    double h = 0.0;
+    if (!name.empty() && name_len < rest.size() && rest[name_len] == ':') {
+        const auto hours = qmx::text::scan_float(rest.substr(name_len + 1));
+        if (hours.ok()) {
+            h = static_cast<double>(hours.value);
+        }
+    }
+    st.tz_str = std::string(" ") + std::string(name);
     // No real zone lies more than a day from Greenwich; the bound also
     // keeps the conversion to whole seconds defined.
     if (!std::isfinite(h)) {
@@ -469,7 +581,8 @@ int DATE_decode_seq(const char *text, DateRecord *d) {
         return -1;
     }
     int v[5] = {};
-    const int n = std::sscanf(text, "%4d%2d%2d%2d%2d", &v[0], &v[1], &v[2], &v[3], &v[4]);
+    const int n =
+        qmx::text::scan_ints(text, "%4d%2d%2d%2d%2d", {&v[0], &v[1], &v[2], &v[3], &v[4]});
     int32_t *fields[5] = {&d->year, &d->month, &d->day, &d->hour, &d->minute};
     for (int i = 0; i < n && i < 5; ++i) {
         *fields[i] = v[i];
@@ -481,104 +594,46 @@ int DATE_set_datim(const DateRecord *d) {
     if (d == nullptr) {
         return -1;
     }
+    // The request is read in full before anything changes.
+    const HourRequest req = parse_decode_hour(RES_get("decode_hour"));
+
     st.file_date = *d;
     DateRecord sel;
     DATE_init(&sel);
     FILE_get_time(&sel);
     int req_hour = sel.hour;
     int req_min = sel.minute;
+    const bool matched = req.time != HourRequest::Time::None;
+    const bool window = req.pre.has_value();
+    const int pre = req.pre.value_or(st.min_pre);
+    const int post = req.post.value_or(st.min_post);
 
-    bool matched = false;
-    bool window = false;
-    int pre = st.min_pre;
-    int post = st.min_post;
-    // Moves file_date back a whole number of hours and takes its hour and
-    // minute as the requested ones.
-    auto move_back = [&](int hours) {
+    switch (req.time) {
+    case HourRequest::Time::None:
+    case HourRequest::Time::Selected:
+        break;
+    case HourRequest::Time::Given:
+        req_hour = req.hour;
+        req_min = req.minute;
+        break;
+    case HourRequest::Time::FileTime:
+        req_hour = st.file_date.hour;
+        req_min = st.file_date.minute;
+        break;
+    case HourRequest::Time::FileHour:
+        req_hour = st.file_date.hour;
+        req_min = req.minute;
+        break;
+    case HourRequest::Time::Back: {
+        // file_date moves back a whole number of hours, and its hour and
+        // minute become the requested ones.
         int secs = DATE_num_sec(&st.file_date);
-        secs = static_cast<int32_t>(static_cast<int64_t>(secs) - 3600LL * hours);
+        secs = static_cast<int32_t>(static_cast<int64_t>(secs) - 3600LL * req.back_hours);
         DATE_get_gmdate(&secs, &st.file_date);
         req_hour = st.file_date.hour;
         req_min = st.file_date.minute;
-    };
-
-    const char *text = RES_get("decode_hour");
-    if (text != nullptr && *text != '\0') {
-        int a = 0;
-        int b = 0;
-        int c = 0;
-        int e = 0;
-        int n = 0;
-        if ((n = std::sscanf(text, "%d:%d-%d+%d", &a, &b, &c, &e)) >= 2) {
-            // HH:MM-PRE+POST or HH:MM
-            matched = true;
-            req_hour = a;
-            req_min = b;
-            if (n >= 3) {
-                pre = minus(c);
-                window = true;
-            }
-            if (n == 4) {
-                post = e;
-            }
-        } else if ((n = std::sscanf(text, "%d-%d+%d", &a, &b, &c)) >= 1) {
-            // HH-PRE+POST or HH
-            matched = true;
-            req_hour = a;
-            req_min = 0;
-            if (n >= 2) {
-                pre = minus(b);
-                window = true;
-            }
-            if (n == 3) {
-                post = c;
-            }
-        } else if (std::sscanf(text, ":-%d+%d", &a, &b) == 2) {
-            matched = true;
-            pre = minus(a);
-            post = b;
-            window = true;
-        } else if (std::strncmp(text, "cu:cu", 5) == 0) {
-            matched = true;
-            req_hour = st.file_date.hour;
-            req_min = st.file_date.minute;
-            if (std::sscanf(text + 5, "-%d+%d", &a, &b) == 2) {
-                pre = minus(a);
-                post = b;
-                window = true;
-            }
-        } else if (std::strncmp(text, "cu", 2) == 0) {
-            matched = true;
-            const char *rest = text + 2;
-            const int n5 = std::sscanf(rest, "-%d-%d+%d", &a, &b, &c);
-            if (n5 == 3) {
-                move_back(a);
-                pre = minus(b);
-                post = c;
-                window = true;
-            } else if (std::sscanf(rest, "-%d+%d", &b, &c) == 2) {
-                req_hour = st.file_date.hour;
-                req_min = 0;
-                pre = minus(b);
-                post = c;
-                window = true;
-            } else if (n5 >= 1) {
-                move_back(a);
-            } else if ((n = std::sscanf(rest, ":%d-%d+%d", &a, &b, &c)) >= 1) {
-                req_hour = st.file_date.hour;
-                req_min = a;
-                if (n >= 2) {
-                    pre = minus(b);
-                    window = true;
-                }
-                if (n == 3) {
-                    post = c;
-                }
-            } else {
-                req_hour = st.file_date.hour;
-                req_min = 0;
-            }
-        }
+        break;
+    }
     }
 
     if (matched) {
@@ -590,11 +645,11 @@ int DATE_set_datim(const DateRecord *d) {
             if (shown_min == kMissing) {
                 shown_min = st.file_date.minute == kMissing ? 0 : st.file_date.minute;
             }
-            MESS_print(kMessageClass, "Decoding for: %2.2d:%2.2dZ\n", req_hour, shown_min);
+            MESS_print(MESS_MESS, "Decoding for: %2.2d:%2.2dZ\n", req_hour, shown_min);
         }
         if (window) {
             DATE_set_range(pre, post);
-            MESS_print(kMessageClass, "Decoding range: %d +%d mins\n", st.min_pre, st.min_post);
+            MESS_print(MESS_MESS, "Decoding range: %d +%d mins\n", st.min_pre, st.min_post);
         }
     }
 

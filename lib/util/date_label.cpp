@@ -11,10 +11,12 @@
 #include "util/date_internal.h"
 #include "util/model.h"
 #include "util/text_internal.h"
+#include "util/missing_internal.h"
+#include "util/tools.h"
 
 namespace {
 
-constexpr int kMissing = -9999;
+using qmx::kMissing;
 constexpr int64_t kSecondsPerHour = 3600;
 
 // Forecast lengths above these count months and days; the two values

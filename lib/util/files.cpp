@@ -2,10 +2,9 @@
 // something that can be opened, and the small file-naming state (selected
 // time, name keys) that the data-file naming reads.
 #include "util/files.h"
-#include "util/files_testing.h"
+#include "util/files_internal.h"
 
 #include <pwd.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -20,15 +19,19 @@
 
 #include "console/system.h"
 #include "resource/flag.h"
+#include "resource/flag_codes_internal.h"
+#include "util/missing_internal.h"
 #include "util/string.h"
+#include "util/text_internal.h"
 
 namespace {
 
-constexpr int kFlagFileParam = 15; // 1 overwrite, 2 append, 3 use the existing file
-constexpr int kAnswerMax = 8;      // characters of an answer to the overwrite question
+using qmx::kMissing;
+
+constexpr int kAnswerMax = 8; // characters of an answer to the overwrite question
 
 struct State {
-    DateRecord set = {-9999, -9999, -9999, -9999, -9999, -9999, -9999, 0};
+    DateRecord set = {kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, 0};
     std::array<std::array<char, FILE_MAX_KEY + 1>, 256> keys{};
     int shared = 1;
     // Streams that FILE_open started as commands, so that FILE_close can
@@ -39,10 +42,7 @@ State st;
 
 // Copies `text` into `out` of `size` bytes, cut at size - 1, terminated.
 void copy_out(const std::string &text, char *out, size_t size) {
-    if (out == nullptr || size == 0) return;
-    const size_t n = std::min(text.size(), size - 1);
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
+    qmx::text::copy_bounded(out, size, text);
 }
 
 // The home directory of `user` (the current user's when empty), or nothing
@@ -94,7 +94,7 @@ extern "C" {
 int FILE_is_stdio(const char *name) {
     if (name == nullptr || name[0] == '\0') return 1;
     if (std::strcmp(name, "-") == 0) return 1;
-    return (strcasecmp(name, "std") == 0 || strcasecmp(name, "stdn") == 0) ? 1 : 0;
+    return (qmx::text::iequals(name, "std") || qmx::text::iequals(name, "stdn")) ? 1 : 0;
 }
 
 int FILE_fullpath(const char *name) {
@@ -200,9 +200,8 @@ int FILE_make_dir(char *path, int leave) {
         }
     }
 
-    int count = 0;
-    char **parts = nullptr;
-    if (parse_string(path, '/', &count, &parts) != 0) return 0;
+    const qmx::text::Tokens parts(path, '/');
+    const int count = parts.count();
     std::string dir;
     for (int i = 0; i < count - leave; ++i) {
         if (parts[i][0] == '\0') {
@@ -214,7 +213,6 @@ int FILE_make_dir(char *path, int leave) {
         if (dir.size() > FILE_MAX_DIR) break;
         mkdir(dir.c_str(), 0755); // an existing directory is fine
     }
-    free_parsed_array(count, parts);
     return 0;
 }
 
@@ -254,7 +252,7 @@ int FILE_close(FILE *fp) {
 
 int FILE_overwrite(const char *name, int kind) {
     if (FILE_is_stdio(name) || !FILE_exist(name)) return 1;
-    const int param = FLAG_get(kFlagFileParam);
+    const int param = FLAG_get(qmx::flag::kFilePolicy);
     if (param > 0) return param;
     if (FLAG_batch()) return 3;
     if (kind != 1 && kind != 2) return 0;
@@ -289,11 +287,11 @@ int FILE_get_time(DateRecord *date) {
 }
 
 int FILE_reset_time(void) {
-    st.set.year = -9999;
-    st.set.month = -9999;
-    st.set.day = -9999;
-    st.set.hour = -9999;
-    st.set.minute = -9999;
+    st.set.year = kMissing;
+    st.set.month = kMissing;
+    st.set.day = kMissing;
+    st.set.hour = kMissing;
+    st.set.minute = kMissing;
     return 0;
 }
 
@@ -320,12 +318,12 @@ int QMX_share(int value) {
 
 } // extern "C"
 
-namespace qmx::testing {
+namespace qmx::files {
 
-void reset_files() {
+void reset_paths() {
     // Streams still open belong to the code that opened them; the module
     // only forgets them.
     st = State{};
 }
 
-} // namespace qmx::testing
+} // namespace qmx::files

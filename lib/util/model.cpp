@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "util/text_internal.h"
+#include "util/missing_internal.h"
+#include "util/tools.h"
 
 namespace {
 
-constexpr int kMissing = -9999;
+using qmx::kMissing;
 
 struct Model {
     int number;

@@ -1,9 +1,11 @@
 // String utilities on NUL-terminated byte strings.
 //
-// Everything here works byte by byte in the C locale; the <cctype> calls
-// are not used because their result depends on the process locale and
-// their argument must be an unsigned char value.
+// Everything here works byte by byte in the C locale, through the library's
+// text toolkit: the <cctype> calls are not used because their result depends
+// on the process locale and their argument must be an unsigned char value.
 #include "util/string.h"
+#include "util/missing_internal.h"
+#include "util/text_internal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,32 +16,14 @@
 
 namespace {
 
-constexpr int kMissing = -9999;
+using qmx::kMissing;
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool is_upper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool is_lower(char c) {
-    return c >= 'a' && c <= 'z';
-}
-char to_lower(char c) {
-    return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char to_upper(char c) {
-    return is_lower(c) ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equal_nocase(const char *a, const char *b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (to_lower(*a) != to_lower(*b)) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
+using qmx::text::iequals;
+using qmx::text::is_digit;
+using qmx::text::is_lower;
+using qmx::text::is_upper;
+using qmx::text::to_lower;
+using qmx::text::to_upper;
 
 // Removes, in place, every byte for which drop() holds.
 template <class Pred> void remove_if_bytes(char *text, Pred drop) {
@@ -450,7 +434,7 @@ int searchstr(const char *const *list, int n, const char *word) {
         return 0;
     }
     for (int i = 0; i < n; ++i) {
-        if (list[i] != nullptr && equal_nocase(list[i], word)) {
+        if (list[i] != nullptr && iequals(list[i], word)) {
             return 1;
         }
     }
@@ -521,7 +505,25 @@ char *set_num(char *out, size_t size, const char *layout, float value) {
     int s = 0;
     int m = 0;
     if (layout != nullptr) {
-        std::sscanf(layout, "%d.%d.%d", &w, &s, &m);
+        // "w.s.m" as the scan format "%d.%d.%d" reads it: each number
+        // optional from the first one that is not there, and held to the int
+        // range.
+        std::string_view rest = layout;
+        int *const fields[] = {&w, &s, &m};
+        for (size_t i = 0; i < 3; ++i) {
+            if (i > 0) {
+                if (rest.empty() || rest[0] != '.') {
+                    break;
+                }
+                rest.remove_prefix(1);
+            }
+            const auto n = qmx::text::scan_int(rest);
+            if (!n.ok()) {
+                break;
+            }
+            *fields[i] = n.value;
+            rest.remove_prefix(n.used);
+        }
     }
     // Digit counts far beyond any field are held at +-1000 (the results
     // below are bounded anyway), so that the sums cannot overflow.
@@ -548,6 +550,7 @@ char *set_num(char *out, size_t size, const char *layout, float value) {
     if (w < d) {
         w = d;
     }
+    const qmx::text::CLocaleScope c_locale; // "1.5" whatever the caller's locale
     std::snprintf(out, size, "%*.*f", w, d, v);
     return out;
 }
@@ -558,7 +561,7 @@ int chk_arg(const char *word, const char *const *list, int n) {
     }
     if (list != nullptr) {
         for (int i = 0; i < n; ++i) {
-            if (list[i] != nullptr && equal_nocase(list[i], word)) {
+            if (list[i] != nullptr && iequals(list[i], word)) {
                 return i;
             }
         }
@@ -566,7 +569,7 @@ int chk_arg(const char *word, const char *const *list, int n) {
     // The word read as a decimal integer, as atoi reads one: leading white
     // space and a sign allowed, the number ends at the first non-digit.
     // Overlong digit strings saturate and so are not a number in 1..n.
-    const long v = std::strtol(word, nullptr, 10);
+    const long long v = qmx::text::scan_integer(word).value;
     if (v >= 1 && v <= n) {
         return static_cast<int>(v);
     }

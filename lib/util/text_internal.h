@@ -10,10 +10,13 @@
 // letters and compare as themselves.
 #pragma once
 
+#include <locale.h>
+
 #include <charconv>
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -136,6 +139,29 @@ class Tokens {
 };
 
 // ---------------------------------------------------------------------------
+// Number formatting in the "C" locale.
+
+// For its scope, the calling thread formats with the "C" locale (printf's
+// decimal point follows LC_NUMERIC): a library caller that set a
+// decimal-comma locale gets "40.5", as the command prints it. The thread's
+// own locale is back at the end of the scope.
+class CLocaleScope {
+  public:
+    CLocaleScope() {
+        static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+        if (c_locale != nullptr) old_ = uselocale(c_locale);
+    }
+    ~CLocaleScope() {
+        if (old_ != nullptr) uselocale(old_);
+    }
+    CLocaleScope(const CLocaleScope &) = delete;
+    CLocaleScope &operator=(const CLocaleScope &) = delete;
+
+  private:
+    locale_t old_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
 // Number scanning with the grammar of strtol/strtod in the "C" locale.
 
 // Where a scan stopped: `used` bytes of the text were read (0 when the text
@@ -204,6 +230,46 @@ inline Scanned<int> scan_int(std::string_view s, int lo = INT_MIN, int hi = INT_
     r.used = w.used;
     r.clamped = w.clamped;
     return r;
+}
+
+// Integers of a text read the way sscanf reads them with a format made of
+// "%d" or "%<width>d" conversions and literal characters (such as
+// "%4d%2d" or "%d:%d-%d+%d"): a conversion skips blanks and reads a signed
+// decimal number, of at most `width` characters after the blanks when a
+// width is given; a literal character must come next in the text. Each
+// number is clamped to the range of int (where %d would be undefined) and
+// stored through the next pointer of `out` at once; the scan stops at the
+// first mismatch. Returns how many numbers were stored.
+inline int scan_ints(std::string_view text, std::string_view format,
+                     std::initializer_list<int *> out) {
+    int stored = 0;
+    auto next = out.begin();
+    size_t f = 0;
+    while (f < format.size()) {
+        if (format[f] != '%') {
+            if (text.empty() || text[0] != format[f]) break;
+            text.remove_prefix(1);
+            ++f;
+            continue;
+        }
+        ++f;
+        size_t width = 0;
+        while (f < format.size() && is_digit(format[f]))
+            width = width * 10 + static_cast<size_t>(format[f++] - '0');
+        ++f; // the conversion letter, always 'd'
+        if (next == out.end()) break;
+        size_t blanks = 0;
+        while (blanks < text.size() && is_space(text[blanks]))
+            ++blanks;
+        std::string_view field = text.substr(blanks);
+        if (width > 0) field = field.substr(0, width);
+        const auto v = scan_int(field);
+        if (!v.ok()) break;
+        **next++ = v.value;
+        ++stored;
+        text.remove_prefix(blanks + v.used);
+    }
+    return stored;
 }
 
 namespace detail {

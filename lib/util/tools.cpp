@@ -3,8 +3,10 @@
 #include "util/tools.h"
 #include "util/tools_testing.h"
 
+#include "util/missing_internal.h"
+#include "util/text_internal.h"
+
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -116,7 +118,7 @@ static_assert(std::size(kPrefixes) == 182);
 
 bool all_digits(const char *s, int n) {
     for (int i = 0; i < n; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        if (!qmx::text::is_digit(s[i])) return false;
     return true;
 }
 
@@ -234,7 +236,7 @@ int id_to_wmo(const char *id, int *wmo) {
                (id[3] - '0') * 10 + (id[4] - '0');
         return -1;
     }
-    if (!std::isalpha(static_cast<unsigned char>(id[0])) || !all_digits(id + 2, 3)) return -1;
+    if (!qmx::text::is_alpha(id[0]) || !all_digits(id + 2, 3)) return -1;
     const int digits3 = (id[2] - '0') * 100 + (id[3] - '0') * 10 + (id[4] - '0');
     if (all_digits(id + 1, 4)) {
         const int digits4 = (id[1] - '0') * 1000 + digits3;

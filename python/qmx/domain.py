@@ -11,7 +11,7 @@ right and gy downwards.
 import ctypes
 
 from . import _lib
-from ._arrays import pair
+from ._arrays import np, pair
 
 _FIELDS = [name for name, _ in _lib.DomainRecord._fields_]
 _INT_FIELDS = {"proj", "nx", "ny", "ellipsoid"}
@@ -48,6 +48,8 @@ class Domain:
         self.text = text
         self._rec = rec
         self._key = _record_tuple(rec)
+        # The map projections (codes 1 to 9) write every output.
+        self._prefill = not 1 <= rec.proj <= 9
         with _lib.LOCK:
             self._install()
             limits = (ctypes.c_float * 4)()
@@ -92,60 +94,103 @@ class Domain:
     def __repr__(self):
         return f"qmx.Domain({self.text!r})"
 
-    def _run(self, name, a, b):
+    def _convert(self, names, a, b):
+        """Runs the chain of array conversions `names` over (a, b); a point
+        whose first step gives no result stays missing through the chain."""
+        if np is not None and (isinstance(a, np.ndarray) or isinstance(b, np.ndarray)):
+            return self._convert_arrays(names, a, b)
         ba, bb = pair(a, b)
-        out1, p1 = ba.empty()
-        out2, p2 = bb.empty()
+        bufs = [ba.empty() for _ in range(2 * len(names))]
         with _lib.LOCK:
             self._install()
-            _lib.ARRAY[name](ba.n, ba.ptr, bb.ptr, p1, p2)
-        return ba, out1, out2
+            src = (ba.ptr, bb.ptr)
+            for k, name in enumerate(names):
+                dst = (bufs[2 * k][1], bufs[2 * k + 1][1])
+                _lib.ARRAY[name](ba.n, src[0], src[1], dst[0], dst[1])
+                src = dst
+        mask = ba.missing(bufs[0][0]) if len(names) > 1 else None
+        return ba.result(bufs[-2][0], mask), ba.result(bufs[-1][0], mask)
+
+    def _convert_arrays(self, names, a, b):
+        a = np.asarray(a)
+        b = np.asarray(b)
+        if a.size != b.size:
+            raise ValueError(f"qmx: coordinate inputs differ in length ({a.size} and {b.size})")
+        shape = a.shape if a.ndim >= b.ndim else b.shape
+        wide = not (a.dtype == np.float32 and b.dtype == np.float32)
+        n = a.size
+        with _lib.LOCK:
+            # The 32-bit buffers the library reads and writes are reused
+            # from call to call: only the results are new arrays.
+            ia, ib, tx, ty, ox, oy = _scratch(n)
+            np.copyto(ia, a.reshape(-1), casting="unsafe")
+            np.copyto(ib, b.reshape(-1), casting="unsafe")
+            nan = np.isnan(ia)
+            nan |= np.isnan(ib)
+            if not nan.any():
+                nan = None
+            else:
+                ia[nan] = _lib.MISSING
+                ib[nan] = _lib.MISSING
+            if self._prefill:
+                for buf in (tx, ty, ox, oy):
+                    buf.fill(_lib.MISSING)
+            self._install()
+            src = (ia, ib)
+            steps = [(tx, ty), (ox, oy)][-len(names):]
+            for name, dst in zip(names, steps):
+                _lib.ARRAY[name](n, _ptr(src[0]), _ptr(src[1]), _ptr(dst[0]), _ptr(dst[1]))
+                src = dst
+            chained = tx == np.float32(_lib.MISSING) if len(names) > 1 else None
+            out = []
+            for buf in (ox, oy):
+                res = buf.astype(np.float64 if wide else np.float32)
+                miss = buf == np.float32(_lib.MISSING)
+                for extra in (chained, nan):
+                    if extra is not None:
+                        miss |= extra
+                if miss.any():
+                    res[miss] = np.nan
+                out.append(res.reshape(shape))
+        return out[0], out[1]
 
     def earth_to_proj(self, lat, lon):
         """Earth (lat, lon in degrees) to projection (x, y) coordinates."""
-        b, x, y = self._run("MAP_tran_array", lat, lon)
-        return b.result(x), b.result(y)
+        return self._convert(("MAP_tran_array",), lat, lon)
 
     def proj_to_earth(self, x, y):
         """Projection (x, y) to earth (lat, lon in degrees) coordinates."""
-        b, lat, lon = self._run("MAP_untran_array", x, y)
-        return b.result(lat), b.result(lon)
+        return self._convert(("MAP_untran_array",), x, y)
 
     def proj_to_grid(self, x, y):
         """Projection (x, y) to grid (gx, gy) coordinates."""
-        b, gx, gy = self._run("MAP_grid_untran_array", x, y)
-        return b.result(gx), b.result(gy)
+        return self._convert(("MAP_grid_untran_array",), x, y)
 
     def grid_to_proj(self, gx, gy):
         """Grid (gx, gy) to projection (x, y) coordinates."""
-        b, x, y = self._run("MAP_grid_tran_array", gx, gy)
-        return b.result(x), b.result(y)
+        return self._convert(("MAP_grid_tran_array",), gx, gy)
 
     def earth_to_grid(self, lat, lon):
-        """Earth (lat, lon in degrees) to grid (gx, gy) coordinates."""
-        ba, bb = pair(lat, lon)
-        x, px = ba.empty()
-        y, py = ba.empty()
-        gx, pgx = ba.empty()
-        gy, pgy = ba.empty()
-        with _lib.LOCK:
-            self._install()
-            _lib.ARRAY["MAP_tran_array"](ba.n, ba.ptr, bb.ptr, px, py)
-            _lib.ARRAY["MAP_grid_untran_array"](ba.n, px, py, pgx, pgy)
-        mask = ba.missing(x)
-        return ba.result(gx, mask), ba.result(gy, mask)
+        """Earth (lat, lon in degrees) to grid (gx, gy) coordinates. A point
+        the projection cannot show is NaN."""
+        return self._convert(("MAP_tran_array", "MAP_grid_untran_array"), lat, lon)
 
     def grid_to_earth(self, gx, gy):
         """Grid (gx, gy) to earth (lat, lon in degrees) coordinates. A grid
         point that gives no projection point is NaN."""
-        ba, bb = pair(gx, gy)
-        x, px = ba.empty()
-        y, py = ba.empty()
-        lat, plat = ba.empty()
-        lon, plon = ba.empty()
-        with _lib.LOCK:
-            self._install()
-            _lib.ARRAY["MAP_grid_tran_array"](ba.n, ba.ptr, bb.ptr, px, py)
-            _lib.ARRAY["MAP_untran_array"](ba.n, px, py, plat, plon)
-        mask = ba.missing(x)
-        return ba.result(lat, mask), ba.result(lon, mask)
+        return self._convert(("MAP_grid_tran_array", "MAP_untran_array"), gx, gy)
+
+
+_PF = ctypes.POINTER(ctypes.c_float)
+_SCRATCH = []
+
+
+def _ptr(arr):
+    return arr.ctypes.data_as(_PF)
+
+
+def _scratch(n):
+    """Six float32 buffers of n values, kept between calls (under the lock)."""
+    if not _SCRATCH or _SCRATCH[0].size < n:
+        _SCRATCH[:] = [np.empty(max(n, 1024), dtype=np.float32) for _ in range(6)]
+    return [buf[:n] for buf in _SCRATCH]

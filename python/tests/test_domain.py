@@ -69,7 +69,10 @@ def test_arrays_match_scalars_bit_for_bit(text):
     lon = rng.uniform(-180, 180, 200).astype(np.float32)
     for name in ("earth_to_proj", "earth_to_grid"):
         ax, ay = getattr(d, name)(lat, lon)
-        assert ax.dtype == np.float64 and ax.shape == lat.shape
+        assert ax.dtype == np.float32 and ax.shape == lat.shape
+        wide = getattr(d, name)(lat.astype(np.float64), lon.astype(np.float64))
+        assert wide[0].dtype == np.float64
+        np.testing.assert_array_equal(wide[0], ax.astype(np.float64))
         lists = getattr(d, name)(lat.tolist(), lon.tolist())
         for i in range(0, 200, 17):
             sx, sy = getattr(d, name)(float(lat[i]), float(lon[i]))
@@ -93,6 +96,12 @@ def test_shapes_kinds_and_nan():
     assert x[1] == pytest.approx(0.0, abs=1e-9) and y[1] == pytest.approx(0.0, abs=1e-9)
     with pytest.raises(ValueError):
         d.earth_to_proj([1.0, 2.0], [1.0])
+    with pytest.raises(ValueError):
+        d.earth_to_proj(np.zeros(3), np.zeros(2))
+    # The caller's array is read, never written, NaN or not.
+    lat32 = np.array([np.nan, 40.0], dtype=np.float32)
+    d.earth_to_proj(lat32, np.array([-100.0, -100.0], dtype=np.float32))
+    assert np.isnan(lat32[0]) and lat32[1] == 40.0
 
 
 def test_fields_and_corners():

@@ -7,6 +7,19 @@
 #include <math.h>
 #include <stdio.h>
 
+/* The multi-key table takes its key texts as variable arguments: entered
+ * and found again from C. */
+static int table_from_c(void) {
+    TabTable t;
+    int item = 42;
+    int ok;
+    if (TAB_create(&t, 3, (int)sizeof item, 2) != 0) return 1;
+    if (TAB_enter(&t, &item, "DEN", "72565") != 0) return 2;
+    ok = TAB_search(&t, 2, "72565") != NULL && *(int *)TAB_search(&t, 1, "DEN") == 42;
+    TAB_clear(&t);
+    return ok ? 0 : 3;
+}
+
 int main(void) {
     DomainRecord d;
     float x = 0.0f, y = 0.0f, lat = 0.0f, lon = 0.0f;
@@ -31,6 +44,7 @@ int main(void) {
         float ya[2];
         if (MAP_tran_array(2, lat_in, lon_in, xa, ya) != 2 || xa[0] != x || ya[0] != y) return 6;
     }
+    if (table_from_c() != 0) return 7;
     printf("%f,%f\n", (double)x, (double)y);
     return 0;
 }

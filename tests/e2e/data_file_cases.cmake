@@ -82,12 +82,14 @@ qmx_e2e(NAME data_file.fifo_sao_cty_refused_without_waiting
   ARGS -fp . -pd ps,id:DEN,25,17,1,1 earth2grid 39.77,-104.87
   SETUP "mkfifo sao.cty"
   OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
-  ERR "CTY_open: ./sao.cty refused: a named pipe, not a regular file\nCTY_open_file: Database file not found: ./sao.cty\nDOM_decode: Invalid plot domain\n")
+  ERR "CTY_open: ./sao.cty refused: a named pipe, not a regular file\nCTY_open_file: Database file not found: ./sao.cty\nDOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n"
+  RC 3)
 
 qmx_e2e(NAME data_file.city_file_dev_zero_refused_without_waiting
   ARGS -city_file /dev/zero -pd ps,id:DEN,25,17,1,1 earth2grid 39.77,-104.87
   OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
-  ERR "CTY_open: /dev/zero refused: a device, not a regular file\nCTY_open_file: Database file not found: /dev/zero\nDOM_decode: Invalid plot domain\n")
+  ERR "CTY_open: /dev/zero refused: a device, not a regular file\nCTY_open_file: Database file not found: /dev/zero\nDOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n"
+  RC 3)
 
 # ---- Databases are never commands -------------------------------------------
 
@@ -95,10 +97,12 @@ qmx_e2e(NAME data_file.city_file_dev_zero_refused_without_waiting
 qmx_e2e(NAME data_file.city_file_command_not_run
   ARGS -fp= "-city_file=|echo PWNED" -pd ps,id:DEN,25,17,1,1 earth2grid 39.77,-104.87
   OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
-  ERR "CTY_open: |echo PWNED refused: a command is never read as data\nCTY_open_file: Database file not found: |echo PWNED\nDOM_decode: Invalid plot domain\n")
+  ERR "CTY_open: |echo PWNED refused: a command is never read as data\nCTY_open_file: Database file not found: |echo PWNED\nDOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n"
+  RC 3)
 
 qmx_e2e(NAME data_file.city_file_command_from_defaults_file_not_run
   ARGS -fp= -pd ps,id:DEN,25,17,1,1 earth2grid 39.77,-104.87
   FILES qmx.cfg "*.city_file \"|echo PWNED\"\n"
   OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
-  ERR "CTY_open: |echo PWNED refused: a command is never read as data\nCTY_open_file: Database file not found: |echo PWNED\nDOM_decode: Invalid plot domain\n")
+  ERR "CTY_open: |echo PWNED refused: a command is never read as data\nCTY_open_file: Database file not found: |echo PWNED\nDOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n"
+  RC 3)

@@ -162,6 +162,35 @@ TEST(CtyDataCmp, CountsAndOddCriteria) {
     EXPECT_EQ(match({"Lat>-1e999"}, kDenver), 0) << "minus infinity is a number";
 }
 
+TEST(CtyDataCmp, RandomCriteriaFromTheKeywordPieces) {
+    // Criteria glued from keyword pieces, values and separators in every
+    // order (fixed seed): the evaluation never reads past a part or a
+    // criterion, whatever is missing (the sanitizer build checks).
+    const char *pieces[] = {"ST",   "ST=",  "CN",    "CN=",  "RA<",    "P=",    "P<",
+                            "Lat>", "Lon=", "Elev<", "WMO=", "WMO<",   "Name=", "ID=",
+                            ":",    "::",   "CO",    "US",   "CO_US",  "-105",  "40",
+                            "1e9",  "nan",  "",      "\xff", "Denver", "72565"};
+    unsigned seed = 12345u;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    int met = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string c;
+        const unsigned len = next() % 8;
+        for (unsigned i = 0; i < len; ++i)
+            c += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+        const int r = match({c}, kDenver);
+        ASSERT_TRUE(r == 0 || r == -1) << c;
+        met += r == 0;
+        if (c == "ST:CO" || c == "CN:US") {
+            EXPECT_EQ(r, 0) << c;
+        }
+    }
+    EXPECT_GT(met, 0);
+}
+
 TEST(CtyIdCmp, QueriesAndIdentifiers) {
     struct Row {
         const char *why;

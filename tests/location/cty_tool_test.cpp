@@ -37,14 +37,7 @@ constexpr const char *kStations =
 // domain keeps every station.
 DomainRecord world() {
     DomainRecord d;
-    DOM_init(&d);
-    d.proj = 2;
-    d.clat = 0.0f;
-    d.clon = 0.0f;
-    d.nx = 361;
-    d.ny = 181;
-    d.dx = 1.0f;
-    d.dy = 1.0f;
+    EXPECT_EQ(DOM_decode("ll,0,0,361,181,1,1", &d), 1);
     return d;
 }
 
@@ -236,6 +229,12 @@ TEST_F(CtyTable, DomainFilterKeepsStationsInsideTheWidenedDomain) {
     ASSERT_EQ(DOM_decode("ps,40,-105,11,11,0.5,0.5", &d), 1);
     ASSERT_GE(CTY_store("test.cty", CTY_MODE_FULL, &d, 9), 0);
     EXPECT_EQ(keys_in_order(), (std::vector<std::string>{"DEN", "BOU", "NWM"}));
+
+    // A record cut short after its identifier has no position: it must not
+    // take Denver's from the record read before it.
+    tmp.write("test.cty", "Denver CO US DEN 1 39.77 -104.87 1611 72565 0\nShort CO US SHR\n");
+    ASSERT_GE(CTY_store("test.cty", CTY_MODE_FULL, &d, 9), 0);
+    EXPECT_EQ(keys_in_order(), (std::vector<std::string>{"DEN"}));
 }
 
 // The callback writes the identifier and the priority into the data text.
@@ -325,6 +324,9 @@ TEST_F(CtyTable, EntriesWithoutFile) {
     EXPECT_EQ(CTY_get_table()->count, 7);
     EXPECT_EQ(CTY_make_entry_simple(nullptr, nullptr), 0);
     EXPECT_EQ(CTY_get_table()->count, 8);
+    EXPECT_EQ(CTY_make_entry_simple("BUOY", "b42002"), 0);
+    ASSERT_EQ(CTY_search("b42002", &out), 1);
+    EXPECT_EQ(out.wmo, 42002) << "the number of a buoy's WMO text";
 
     ASSERT_GE(load(kStations, CTY_MODE_XY), 0);
     CTY_make_entry_simple("OTHER", "54321");
@@ -343,6 +345,20 @@ TEST_F(CtyTable, EmptyFileMakesAUsableTable) {
     EXPECT_EQ(CTY_search("BBB", &out), 1);
     EXPECT_EQ(CTY_search("11111", &out), 1);
     EXPECT_STREQ(out.id, "AAA");
+}
+
+TEST_F(CtyTable, AtLeastOneSlotPerStation) {
+    // Short lines: the estimate (file size / 59) is 23 records, the file
+    // holds 60; look-ups must not walk chains that grow with the file.
+    std::string file;
+    for (int i = 0; i < 60; ++i)
+        file += "A X X I" + std::to_string(i) + " 1 1 " + std::to_string(i) + " 0 1 0\n";
+    ASSERT_GE(load(file, CTY_MODE_XY_LOC), 0);
+    EXPECT_EQ(CTY_get_table()->count, 60);
+    EXPECT_EQ(CTY_get_table()->nslots, 60);
+    ASSERT_GE(load(kStations, CTY_MODE_FULL), 0);
+    EXPECT_EQ(CTY_get_table()->nslots, static_cast<int>(std::strlen(kStations) / 59))
+        << "the estimate, when it is the larger";
 }
 
 TEST_F(CtyTable, MissingFileAndModesWithoutTable) {

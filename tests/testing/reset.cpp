@@ -8,6 +8,7 @@
 #include "location/cty_read_testing.h"
 #include "location/cty_tool_testing.h"
 #include "map/maptran_testing.h"
+#include "plot/plt_labl_testing.h"
 #include "resource/def_read_testing.h"
 #include "resource/flag_testing.h"
 #include "resource/resrc_testing.h"
@@ -32,6 +33,7 @@ void reset_all() {
     qmx::testing::reset_flag();
     qmx::testing::reset_date();
     qmx::testing::reset_tools();
+    qmx::testing::reset_plt_labl();
 }
 
 } // namespace qmxtest

@@ -108,6 +108,61 @@ TEST(TextScan, IntegersReadAsStrtolAndClampToTheirRange) {
     EXPECT_FALSE(scan_int("255", 0, 255).clamped);
 }
 
+// sscanf with each format of the table written out, so that the compiler
+// checks every call.
+int sscanf_oracle(const char *text, const std::string &format, int *v) {
+    if (format == "%d:%d-%d+%d")
+        return std::sscanf(text, "%d:%d-%d+%d", &v[0], &v[1], &v[2], &v[3]);
+    if (format == "%d:%d") return std::sscanf(text, "%d:%d", &v[0], &v[1]);
+    if (format == "%d-%d") return std::sscanf(text, "%d-%d", &v[0], &v[1]);
+    if (format == "%d") return std::sscanf(text, "%d", &v[0]);
+    if (format == "%4d%2d%2d%2d%2d")
+        return std::sscanf(text, "%4d%2d%2d%2d%2d", &v[0], &v[1], &v[2], &v[3], &v[4]);
+    if (format == "%4d%2d") return std::sscanf(text, "%4d%2d", &v[0], &v[1]);
+    if (format == "%dd%d:%d") return std::sscanf(text, "%dd%d:%d", &v[0], &v[1], &v[2]);
+    if (format == "%1d%2d") return std::sscanf(text, "%1d%2d", &v[0], &v[1]);
+    ADD_FAILURE() << "no oracle for " << format;
+    return 0;
+}
+
+// The format scan against sscanf (oracle) on texts whose numbers fit an int,
+// where sscanf's result is defined; beyond that range it clamps.
+TEST(TextScan, FormatScanReadsAsSscanfAndClamps) {
+    struct Row {
+        const char *text;
+        const char *format;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"12:30-15+10", "%d:%d-%d+%d", "all four fields"},
+        {"12:30", "%d:%d-%d+%d", "stops at the end of the text"},
+        {"12", "%d:%d-%d+%d", "literal missing"},
+        {" 7 : 5", "%d:%d", "blanks before a number only"},
+        {"-3-+4", "%d-%d", "signs"},
+        {"x", "%d", "no number"},
+        {"", "%d", "empty text"},
+        {"200512251230", "%4d%2d%2d%2d%2d", "widths"},
+        {"-12345", "%4d%2d", "a sign counts in the width"},
+        {"1d2:3", "%dd%d:%d", "literal letters"},
+        {"-", "%1d%2d", "a sign without digits"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.why);
+        int want[5] = {-1, -1, -1, -1, -1};
+        int got[5] = {-1, -1, -1, -1, -1};
+        int n = sscanf_oracle(r.text, r.format, want);
+        if (n < 0) n = 0; // EOF: nothing stored
+        EXPECT_EQ(scan_ints(r.text, r.format, {&got[0], &got[1], &got[2], &got[3], &got[4]}), n);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(got[i], want[i]) << "field " << i;
+    }
+    int a = 0, b = 0;
+    EXPECT_EQ(scan_ints("99999999999:-99999999999", "%d:%d", {&a, &b}), 2);
+    EXPECT_EQ(a, 2147483647);
+    EXPECT_EQ(b, -2147483647 - 1);
+    EXPECT_EQ(scan_ints("1:2", "%d:%d", {&a}), 1) << "no pointer left for the second number";
+}
+
 TEST(TextCompare, CaseFoldsAsciiOnlyAndOrdersAsStrcasecmp) {
     const char *const words[] = {"",   "a", "A",    "ab",   "aB", "b", "NE",
                                  "ne", "n", "\xc9", "\xe9", "[",  "_"};

@@ -8,7 +8,7 @@
 #include "qmx.h"
 
 int main(int argc, char **argv) {
-    static const int keys[] = {73, 84, 0}; /* message, plot_domain */
+    static const int keys[] = {73, 48, 84, 0}; /* message, file_path, plot_domain */
     static const int none[] = {0};
     DomainRecord d;
     float gx = 0.0f, gy = 0.0f, lat = 0.0f, lon = 0.0f;
