@@ -31,7 +31,9 @@ constexpr size_t kDateLabelRoom = 256;
 constexpr DateRecord kZeroDate = {0, 0, 0, 0, 0, 0, 0, 0};
 
 struct State {
-    std::array<std::array<std::string, kOverlays>, kPositions> label{};
+    // Empty texts by their own constructor: the "{}" initialiser here
+    // crashes clang 14 in C++20 mode.
+    std::array<std::array<std::string, kOverlays>, kPositions> label;
     std::array<int, kPositions> label_ind{};
     int overlay = 0;
     int num_over = 0;
