@@ -11,7 +11,8 @@
 # and whatever earlier runs found (kept in build-fuzz/fuzz-work/TARGET/corpus,
 # never in the source tree), with the keywords of fuzz/dict/TARGET.dict.
 # A crash, leak, timeout or sanitizer report stops the run with status 1;
-# the input that caused it is left in build-fuzz/fuzz-work/TARGET/findings.
+# the input that caused it is left in build-fuzz/fuzz-work/TARGET/findings,
+# and build-fuzz/fuzz/fuzz_TARGET FILE runs that input alone again.
 # The last line gives the executions reached.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

@@ -16,6 +16,7 @@ namespace qmx::files {
 namespace {
 
 void refuse(const char *who, const char *name, Trust trust, const char *why) {
+    if (who == nullptr) return;
     MESS_print(MESS_WARN, "%s: %s %s: %s\n", who, name,
                trust == Trust::kOwner ? "skipped" : "refused", why);
 }

@@ -32,8 +32,9 @@ enum class Trust {
 };
 
 // Opens `name` ("~" expanded) for reading by the rules above. `who` is the
-// operation named in the warnings ("DEF_open"). Returns the stream (close it
-// with FILE_close), or none when the file is missing, unreadable or refused.
+// operation named in the warnings ("DEF_open"); none refuses silently, for
+// callers that only probe a name. Returns the stream (close it with
+// FILE_close), or none when the file is missing, unreadable or refused.
 std::FILE *open_data_file(const char *name, const char *who, Trust trust = Trust::kAnyOwner);
 
 } // namespace qmx::files

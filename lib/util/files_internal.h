@@ -133,9 +133,12 @@ std::string key_text(char key, const Code &c);
 // Copies `text` cut at FILE_MAX_PATH characters.
 std::string cut_name(std::string_view text);
 
-// Opens `name` ("~" expanded) for reading when it is a regular file, never a
-// standard stream or a command; null otherwise.
-std::FILE *open_regular(const char *name);
+// Opens `name` ("~" expanded) for reading by the rules of every data file
+// (open_data_file): only a regular file, never a command, never waited on;
+// a standard-stream name is no data file here. `who` names the operation in
+// the warning about a refused name; none refuses silently (a probe such as
+// FILE_type). Null when not opened.
+std::FILE *open_regular(const char *name, const char *who = nullptr);
 
 // Expands the current template for `date` (null: the last date) with the
 // given selected time; the core of FILE_set_date.

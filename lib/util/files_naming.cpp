@@ -13,6 +13,7 @@
 
 #include "console/mess.h"
 #include "resource/resrc.h"
+#include "util/data_file_internal.h"
 #include "util/files.h"
 #include "util/files_internal.h"
 #include "util/text_internal.h"
@@ -356,11 +357,9 @@ void apply_period(int &late_off, Field f, int n, const DateRecord &selected) {
     if (late_off == kMissing || span < late_off) late_off = clamp_count(span);
 }
 
-std::FILE *open_regular(const char *name) {
-    if (name == nullptr || FILE_is_stdio(name) || !FILE_is_file(name)) return nullptr;
-    char path[FILE_MAX_PATH + 1];
-    FILE_add_user_path(name, path, sizeof path);
-    return std::fopen(path, "r");
+std::FILE *open_regular(const char *name, const char *who) {
+    if (name == nullptr || FILE_is_stdio(name)) return nullptr;
+    return open_data_file(name, who);
 }
 
 int expand_template(const DateRecord *date, std::string &result) {
@@ -512,7 +511,7 @@ int FILE_set_name(const char *request_in) {
     const std::string file = (res != nullptr && *res != '\0') ? res : qf::kDefaultConvFile;
     std::vector<char> path(file.size() + FILE_MAX_PATH + 2);
     FILE_add_path(RES_get("file_path"), file.c_str(), path.data(), path.size());
-    std::FILE *fp = qf::open_regular(path.data());
+    std::FILE *fp = qf::open_regular(path.data(), "FILE_set_name");
     if (fp == nullptr) {
         MESS_print(MESS_WARN, "FILE_set_name: No file name convention file: %s\n", path.data());
         qf::use_request_as_template(request);

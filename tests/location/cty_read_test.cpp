@@ -2,8 +2,11 @@
 // resource overrides, and the look-up by identifier, name or WMO number.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "location/cty_read.h"
@@ -306,6 +309,40 @@ TEST_F(CtyLookup, CityFileNoneTurnsTheDatabaseOff) {
     const std::string text = err.text();
     err.restore();
     EXPECT_EQ(text, "");
+}
+
+TEST_F(CtyLookup, CommandsAndNamesThatAreNotFilesAreRefused) {
+    // A city_file of "|command" (from a defaults file or the environment)
+    // once ran the command; a FIFO or a device once stopped the look-up for
+    // good. Each is refused with a warning and the look-up finds nothing.
+    const std::string marker = tmp.file("ran");
+    const std::string fifo = tmp.file("fifo.cty");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Row {
+        const char *why;
+        std::string city_file;
+        std::string reason;
+    } rows[] = {
+        {"a command", "|touch " + marker, "a command is never read as data"},
+        {"a FIFO", fifo, "a named pipe, not a regular file"},
+        {"a device", "/dev/zero", "a device, not a regular file"},
+    };
+    RES_put("file_path", "");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        RES_put("city_file", row.city_file.c_str());
+        Capture err(2);
+        float lat = 0.0f;
+        float lon = 0.0f;
+        EXPECT_EQ(CTY_get_loc(nullptr, "DEN", &lat, &lon), 0);
+        EXPECT_EQ(err.text(), "CTY_open: " + row.city_file + " refused: " + row.reason +
+                                  "\nCTY_open_file: Database file not found: " + row.city_file +
+                                  "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    // Written, a location file is no command either.
+    EXPECT_EQ(CTY_open(("|touch " + marker).c_str(), 1, 0), -1);
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(CtyLookup, MissingFileWarns) {

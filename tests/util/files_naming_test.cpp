@@ -4,6 +4,8 @@
 // header templates, offsets, extra information and data-file magics.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstring>
 #include <string>
@@ -327,7 +329,11 @@ TEST_F(Conventions, MissingFileWarnsAndUsesTheSpecification) {
         {"no such file", "absent.conv"},
         {"a directory", "."},
         {"a command is never run", "|touch " + dir.file("ran")},
+        // Refused, never waited on: reading either would stop the program.
+        {"a FIFO", dir.file("fifo.conv")},
+        {"a device", "/dev/zero"},
     };
+    ASSERT_EQ(mkfifo(dir.file("fifo.conv").c_str(), 0644), 0);
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
         RES_put("name_conv", row.conv_file.c_str());
