@@ -30,7 +30,9 @@ constexpr size_t kDateLabelRoom = 256;
 constexpr DateRecord kZeroDate = {0, 0, 0, 0, 0, 0, 0, 0};
 
 struct State {
-    std::array<std::array<std::string, kOverlays>, kPositions> label{};
+    // Strings start empty without an initializer; a "{}" here crashes the
+    // parser of clang 14 (the fuzz build's compiler).
+    std::array<std::array<std::string, kOverlays>, kPositions> label;
     std::array<int, kPositions> label_ind{};
     int overlay = 0;
     int num_over = 0;
