@@ -1,11 +1,13 @@
 // The station query language and the location table: the input's first
 // line is the `identifier` resource (criteria separated by ","), the second
 // a look-up text, the rest a location file (written as fuzz.cty in the
-// scratch directory; four stations of Colorado, a buoy and Sweden when the
-// input has none). The criteria are matched against fixed records and the
-// look-up text; the file is loaded in every store mode with data texts and
-// searched by text, data and position; a bare multi-key table is filled
-// with the criteria as keys and searched and walked.
+// scratch directory; two Colorado stations, a buoy and one in Sweden when
+// the input has none). The criteria are matched against fixed records and
+// the look-up text; the file is loaded in every store mode with data texts
+// (the look-up text is the stat_prior resource of the mode-1 load) and
+// searched by text, data and position (the look-up text read as "lat lon"
+// when it is); a bare multi-key table is filled with the criteria as keys
+// and searched and walked.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -99,6 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The loader and the look-ups in every mode (0: no table).
     RES_put("file_path", qmxfuzz::scratch_dir().c_str());
     RES_put("identifier", criteria.c_str());
+    // The priority limit of the mode-1 load comes from the look-up text.
+    RES_put("stat_prior", key.c_str());
+    CTY_get_prior();
     const DomainRecord dom = world();
     float lat = 39.77f;
     float lon = -104.87f;
@@ -145,8 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             TAB_search(&table, k, key.c_str());
             TAB_searches(&table, k, key.c_str(), found, 8);
         }
-        for (const char *c : cp)
+        for (const char *c : cp) {
+            TAB_key(&table, c);
             TAB_search(&table, 1, c);
+        }
         TAB_first(&table);
         for (int i = 0; i <= n && TAB_next(&table) != nullptr; ++i) {
         }
