@@ -31,8 +31,8 @@ constexpr size_t kDateLabelRoom = 256;
 constexpr DateRecord kZeroDate = {0, 0, 0, 0, 0, 0, 0, 0};
 
 struct State {
-    // Empty texts by their own constructor: the "{}" initialiser here
-    // crashes clang 14 in C++20 mode.
+    // No braces: clang 14 crashes on a braced default of nested arrays of
+    // strings (the fuzz build), and every string starts empty anyway.
     std::array<std::array<std::string, kOverlays>, kPositions> label;
     std::array<int, kPositions> label_ind{};
     int overlay = 0;
