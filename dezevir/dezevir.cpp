@@ -61,12 +61,10 @@ constexpr std::array<Conversion, 6> kConversions{{
 constexpr const char *kCorners2Proj = "corners2proj";
 constexpr const char *kCorners2Earth = "corners2earth";
 
-bool same_name(const std::string &a, const char *b) {
-    return qmx::text::iequals(a, b);
-}
+using qmx::text::iequals;
 
 bool is_corners(const std::string &name) {
-    return same_name(name, kCorners2Proj) || same_name(name, kCorners2Earth);
+    return iequals(name, kCorners2Proj) || iequals(name, kCorners2Earth);
 }
 
 // Reads "a,b" as the scan format "%f,%f" would (blanks before each number,
@@ -220,14 +218,14 @@ int main(int argc, char **argv) {
     }
 
     if (is_corners(conversion)) {
-        const char *chain = same_name(conversion, kCorners2Earth) ? "grid2earth" : "grid2proj";
+        const char *chain = iequals(conversion, kCorners2Earth) ? "grid2earth" : "grid2proj";
         for (const Conversion &c : kConversions)
-            if (same_name(c.name, chain)) print_corners(dom, c);
+            if (iequals(c.name, chain)) print_corners(dom, c);
         return output_status();
     }
 
     for (const Conversion &c : kConversions) {
-        if (!same_name(conversion, c.name)) continue;
+        if (!iequals(conversion, c.name)) continue;
         float a = qmx::kMissingF;
         float b = qmx::kMissingF;
         float r1 = qmx::kMissingF;
