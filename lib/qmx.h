@@ -19,6 +19,7 @@
 #include "util/string.h"
 #include "util/date.h"
 #include "util/files.h"
+#include "util/model.h"
 #include "resource/flag.h"
 #include "resource/resrc.h"
 #include "resource/def_read.h"
@@ -28,6 +29,9 @@
 #include "domain/menu.h"
 #include "map/maptran.h"
 #include "location/cty_read.h"
+#include "location/table.h"
+#include "location/cty_tool.h"
 #include "calc/calc.h"
+#include "plot/plt_labl.h"
 
 #endif

@@ -15,6 +15,7 @@
 #include "domain/menu.h"
 #include "resource/flag.h"
 #include "resource/resrc.h"
+#include "util/data_file_internal.h"
 #include "util/files.h"
 #include "util/string.h"
 #include "util/text_internal.h"
@@ -80,13 +81,14 @@ State st;
 // Opens a region file along the file_path resource; null (with a trace)
 // when it cannot be opened or its full path is 80 characters or longer. An
 // empty name (":ne", "fi:") is no file: it would otherwise stand for
-// standard input and stop the decoding to wait for the terminal.
-FILE *open_region_file(const char *file) {
+// standard input and stop the decoding to wait for the terminal. `who`
+// names the operation in the warning about a file that is not a regular one.
+FILE *open_region_file(const char *file, const char *who) {
     char path[FILE_MAX_PATH + 2];
     FILE_add_path(RES_get("file_path"), file ? file : "", path, sizeof path);
     FILE *fp = nullptr;
     if (file && *file && std::strlen(path) <= kMaxPathLen && data_file_allowed(file, path))
-        fp = FILE_open(path, "r");
+        fp = qmx::files::open_data_file(path, who);
     if (!fp) MESS_print(qmx::mess::kDebugD, "Unable to open region file: %s\n", path);
     return fp;
 }
@@ -174,7 +176,7 @@ extern "C" {
 // ---- Region database and region menu ----
 
 int DOM_search_file(const char *file, const char *abbr, char *out, size_t size) {
-    FILE *fp = open_region_file(file);
+    FILE *fp = open_region_file(file, "DOM_search_file");
     if (!fp) return 0;
     char line[kLineMax + 1];
     int found = 0;
@@ -208,7 +210,7 @@ int DOM_read_menu(const char *file) {
         }
         st.init = 1;
     }
-    FILE *fp = open_region_file(file);
+    FILE *fp = open_region_file(file, "DOM_read_menu");
     if (!fp) return 0;
     const std::vector<std::string> words = read_words(fp);
     FILE_close(fp);
@@ -239,7 +241,7 @@ int DOM_read_menu(const char *file) {
 }
 
 int DOM_print_file(const char *file) {
-    FILE *fp = open_region_file(file);
+    FILE *fp = open_region_file(file, "DOM_print_file");
     if (!fp) return 0;
     const std::vector<std::string> words = read_words(fp);
     FILE_close(fp);

@@ -8,11 +8,14 @@
 
 #include <cctype>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/mess.h"
 #include "resource/resrc.h"
+#include "util/data_file_internal.h"
 #include "util/files.h"
 #include "util/missing_internal.h"
 #include "util/text_internal.h"
@@ -25,37 +28,73 @@ constexpr int kMaxEstimate = 4000;
 constexpr size_t kMaxPath = 79;              // full paths stay under 80 characters
 constexpr float kHighestElevation = 9000.0f; // above: a missing-value code
 constexpr int32_t kBadPriority = 9;          // a code without its digit plots last
+constexpr int kFields = 10;                  // fields of a record
 
 struct State {
     FILE *city_file = nullptr;
     int file_type = 1;
     int cty_fd = -1;
+    std::string file_name; // the current file's name, for warnings
+    long line_no = 0;      // lines of the current file read so far
 };
 State st;
 
-// One text field of at most `width` characters (fscanf "%<width>s"): a
-// longer word is cut and its rest left for the next field. 1 when read,
-// 0 on a mismatch, EOF at the end of the input.
-int scan_text(FILE *fp, char *dst, int width) {
-    char fmt[16];
-    std::snprintf(fmt, sizeof fmt, "%%%ds", width);
-    return std::fscanf(fp, fmt, dst);
+bool is_blank(const std::string &line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return qmx::text::is_space(c); });
 }
 
-// Moves over input while `keep(c)` holds; the first other character stays.
-template <typename Pred> void pass_over(FILE *fp, Pred keep) {
+// One line of the current file, without its end; false at the end of the
+// file. Lines of any length are read whole.
+bool read_line(FILE *fp, std::string &line) {
+    line.clear();
     int c;
-    while ((c = std::getc(fp)) != EOF && keep(c)) {
-    }
-    if (c != EOF) std::ungetc(c, fp);
+    while ((c = std::getc(fp)) != EOF && c != '\n')
+        line.push_back(static_cast<char>(c));
+    return c != EOF || !line.empty();
 }
 
-bool is_space(int c) {
-    return std::isspace(c) != 0;
-}
-bool is_word(int c) {
-    return std::isspace(c) == 0;
-}
+// The fields of one record line, read in order as the record format gives
+// them ("%20s %2s %2s %9s %s %f %f %f %d %d"), but never beyond the line.
+class FieldScanner {
+  public:
+    explicit FieldScanner(std::string_view line) : rest_(line) {}
+
+    // A text field of at most `width` characters: a longer word is cut and
+    // its rest is the next field. False when the line has no word left.
+    bool text(char *dst, size_t width) {
+        skip_blanks();
+        size_t n = 0;
+        while (n < width && n < rest_.size() && !qmx::text::is_space(rest_[n]))
+            ++n;
+        if (n == 0) return false;
+        qmx::text::copy_bounded(dst, width + 1, rest_.substr(0, n));
+        rest_.remove_prefix(n);
+        return true;
+    }
+    // A whole word, of which the first `width` characters are kept.
+    bool word(char *dst, size_t width) {
+        if (!text(dst, width)) return false;
+        while (!rest_.empty() && !qmx::text::is_space(rest_[0]))
+            rest_.remove_prefix(1);
+        return true;
+    }
+    // The longest prefix of what follows that forms a number.
+    bool real(float *dst) { return number(qmx::text::scan_float(rest_), dst); }
+    bool integer(int32_t *dst) { return number(qmx::text::scan_int(rest_), dst); }
+
+  private:
+    template <typename S, typename T> bool number(const S &scanned, T *dst) {
+        if (!scanned.ok()) return false;
+        *dst = scanned.value;
+        rest_.remove_prefix(scanned.used);
+        return true;
+    }
+    void skip_blanks() {
+        while (!rest_.empty() && qmx::text::is_space(rest_[0]))
+            rest_.remove_prefix(1);
+    }
+    std::string_view rest_;
+};
 
 // Sets the priority fields from the priority code: an optional "*", the
 // digit, an optional "*".
@@ -82,50 +121,54 @@ int CTY_open(const char *name, int mode, int info) {
         FILE_close(st.city_file);
         st.city_file = nullptr;
     }
-    FILE *fp = FILE_open(name, mode == 0 ? "r" : "w");
+    // A location file is data whatever its name came from (a domain text,
+    // the city_file resource, its environment variable): never a command,
+    // and read only when it is a regular file.
+    FILE *fp = nullptr;
+    if (mode == 0)
+        fp = qmx::files::open_data_file(name, "CTY_open");
+    else if (name == nullptr || name[0] != '|')
+        fp = FILE_open(name, "w");
     if (fp == nullptr) return -1;
     st.city_file = fp;
     st.file_type = info;
+    st.file_name = name != nullptr ? name : "";
+    st.line_no = 0;
     const int fd = fileno(fp);
     return fd >= 0 ? fd : 0;
 }
 
 int CTY_read(int /*fd*/, CtyRecord *rec) {
     FILE *fp = st.city_file;
-    if (fp == nullptr || rec == nullptr || std::feof(fp)) return -1;
-    rec->extra = 0;
-
-    int fields = 0;
-    int r = scan_text(fp, rec->name, 20);
-    if (r == EOF) return -1;
-    // Each further field is read only while the previous ones were.
-    auto next = [&](int res) {
-        if (res == 1) ++fields;
-        return res == 1;
-    };
-    if (next(r) && next(scan_text(fp, rec->state, 2)) && next(scan_text(fp, rec->country, 2)) &&
-        next(scan_text(fp, rec->id, 9))) {
-        // The priority code is one word; only its first three characters
-        // matter ("*3*"), the rest of a longer word is passed over.
-        char code[4] = "";
-        if (next(scan_text(fp, code, 3))) {
-            pass_over(fp, is_word);
-            decode_priority(code, rec);
-            if (next(std::fscanf(fp, "%f", &rec->lat)) && next(std::fscanf(fp, "%f", &rec->lon)) &&
-                next(std::fscanf(fp, "%f", &rec->elev)) && next(std::fscanf(fp, "%d", &rec->wmo)) &&
-                next(std::fscanf(fp, "%d", &rec->extra))) {
-                // The whitespace after the tenth field ends the record.
-                pass_over(fp, is_space);
-            }
+    if (fp == nullptr || rec == nullptr) return -1;
+    // Each record is read from a line of its own: a line without the ten
+    // fields is skipped with a warning, so that it cannot shift the fields
+    // of the records after it. Blank lines are passed over silently.
+    std::string line;
+    while (read_line(fp, line)) {
+        ++st.line_no;
+        FieldScanner scan(line);
+        CtyRecord r = *rec;
+        char code[4] = ""; // the priority code: only "*3*" matters of it
+        if (scan.text(r.name, 20) && scan.text(r.state, 2) && scan.text(r.country, 2) &&
+            scan.text(r.id, 9) && scan.word(code, 3) && scan.real(&r.lat) && scan.real(&r.lon) &&
+            scan.real(&r.elev) && scan.integer(&r.wmo) && scan.integer(&r.extra)) {
+            decode_priority(code, &r);
+            if (r.elev > kHighestElevation) r.elev = qmx::kMissingF;
+            *rec = r;
+            return kFields;
         }
+        if (!is_blank(line))
+            MESS_print(MESS_WARN, "CTY_read: %s: line %ld: not a record of ten fields, skipped\n",
+                       st.file_name.c_str(), st.line_no);
     }
-    if (rec->elev > kHighestElevation) rec->elev = qmx::kMissingF;
-    return fields;
+    return -1;
 }
 
 int CTY_rewind(int /*fd*/) {
     if (st.city_file == nullptr) return -1;
     std::rewind(st.city_file);
+    st.line_no = 0;
     return 0;
 }
 
@@ -139,6 +182,7 @@ int CTY_close(int /*fd*/) {
 int CTY_getinfo(int /*fd*/, int *info) {
     if (st.city_file == nullptr) return -1;
     std::rewind(st.city_file);
+    st.line_no = 0;
     if (info != nullptr) *info = st.file_type;
     return 0;
 }

@@ -29,19 +29,24 @@ typedef struct CtyRecord {
  * functions below identify nothing: every call works on the file opened
  * last. */
 
-/* Opens `name` (through FILE_open) as the current file, replacing (and
- * closing) any file open before: mode 0 reads, mode 1 writes. Returns a
+/* Opens `name` as the current file, replacing (and closing) any file open
+ * before: mode 0 reads, mode 1 writes (through FILE_open). A "|command" name
+ * is refused in both modes; for reading the name must be a regular file or a
+ * standard-input name, anything else (a FIFO, a device, a directory) is
+ * refused with the warning "CTY_open: <name> refused: <reason>". Returns a
  * nonnegative number and stores `info` as the file's information number, or
  * -1 when the mode is neither 0 nor 1 or the open fails (no current file). */
 int CTY_open(const char *name, int mode, int info);
 
-/* Reads the next record of the current file into `rec`: ten whitespace-
- * separated fields "name state country id priority lat lon elev wmo extra",
- * text fields cut at 20, 2, 2 and 9 characters (the rest of a longer word is
- * read as the next field). `extra` is set to 0 first; fields not read keep
- * their values; an elevation above 9000 becomes -9999.0. Returns the number
- * of fields read (1 to 10; 0 when the first field could not be read as a
- * record), or -1 when no file is open or it is at its end. */
+/* Reads the next record of the current file into `rec`. Each record is one
+ * line of ten whitespace-separated fields "name state country id priority
+ * lat lon elev wmo extra", text fields cut at 20, 2, 2 and 9 characters (the
+ * rest of a longer word is read as the next field of the same line), words
+ * after the tenth field ignored; an elevation above 9000 becomes -9999.0.
+ * A line that does not give the ten fields is skipped with the warning
+ * "CTY_read: <file>: line <n>: not a record of ten fields, skipped" (blank
+ * lines silently), and `rec` is changed only by a whole record. Returns 10,
+ * or -1 when no file is open or no record is left. */
 int CTY_read(int fd, CtyRecord *rec);
 
 /* Back to the start of the current file: 0, or -1 when none is open. */

@@ -15,6 +15,8 @@
 #ifndef QMX_MAP_MAPTRAN_H
 #define QMX_MAP_MAPTRAN_H
 
+#include <stddef.h>
+
 #include "domain/region.h"
 
 #ifdef __cplusplus
@@ -121,6 +123,24 @@ int MAP_grid_tran(float gx, float gy, float *x, float *y);
  * -9999.0 when x is missing or a result is not finite (spacing 0). */
 int MAP_grid_untran(float x, float y, float *gx, float *gy);
 
+/* ---- Array forms (an addition to the per-point functions) ----
+ *
+ * Each converts n points in one call: point i is (a[i], b[i]) in and
+ * (x[i], y[i]) out, converted by exactly the per-point call named, so every
+ * output is bit for bit the per-point result: -9999.0 in both outputs of a
+ * point whose conversion fails, and nothing written where the per-point
+ * call writes nothing (frames 21, 50, 51 and unknown codes). The outputs
+ * may be the input arrays themselves (conversion in place); otherwise the
+ * arrays must not overlap. Returns the number of points converted, that is
+ * whose per-point call reported success (1 for the transforms, 0 for the
+ * grid conversions): the Lambert azimuthal centre, which MAP_untran writes
+ * but reports with 0, is not counted. Returns 0 and writes nothing when n
+ * is 0 or an array is null. Allocates nothing. */
+size_t MAP_tran_array(size_t n, const float *a, const float *b, float *x, float *y);
+size_t MAP_untran_array(size_t n, const float *a, const float *b, float *x, float *y);
+size_t MAP_grid_tran_array(size_t n, const float *a, const float *b, float *x, float *y);
+size_t MAP_grid_untran_array(size_t n, const float *a, const float *b, float *x, float *y);
+
 /* MAP_tran writing x, y into point[0], point[1]; returns its status. */
 int MAP_tran_ep(float lat, float lon, float *point);
 
@@ -162,7 +182,10 @@ int MAP_plot_grid(float x, float y);
 float MAP_dir_adj(float dir, float x, float y);
 
 /* A direction relative to grid north at (x, y), returned relative to true
- * north; -9999.0 when the satellite step leaves the visible disc. */
+ * north. On the satellite projection it is the true direction whose
+ * MAP_dir_adj is dir, solved numerically (returned in -180..180; the round
+ * trip holds to the resolution of that 1 km step, about 0.01 degree near
+ * the sub-satellite point); -9999.0 when a step leaves the visible disc. */
 float MAP_undir_adj(float dir, float x, float y);
 
 /* The angle to add to a true-north direction at (x, y) to make it

@@ -3,8 +3,8 @@
 
 namespace qmx::testing {
 
-// Returns the module to its state at program start: no domain installed,
-// derived factors missing, no plot grid.
+// Puts the module back to its start: no projection, every derived constant
+// marked, the start-up satellite radius, no plot-occupancy grid.
 void reset_maptran();
 
 } // namespace qmx::testing

@@ -15,6 +15,7 @@
 
 #include "console/mess.h"
 #include "resource/resrc.h"
+#include "util/data_file_internal.h"
 #include "util/files.h"
 #include "util/string.h"
 #include "util/text_internal.h"
@@ -234,7 +235,10 @@ int DEF_open(const char *path) {
         }
     }
     DEF_close();
-    st.def_file = FILE_open(candidate.c_str(), "r");
+    // Found along a search path that begins with the working directory: a
+    // file someone else could write must not set this user's options.
+    st.def_file =
+        qmx::files::open_data_file(candidate.c_str(), "DEF_open", qmx::files::Trust::kOwner);
     st.line_no = 0;
     return st.def_file != nullptr ? 0 : -1;
 }

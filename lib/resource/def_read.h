@@ -33,8 +33,12 @@ extern "C" {
 
 /* Closes the current file and opens the defaults file of `path` (none or
  * "" means ".qmxdef" in the current directory). A directory is searched for
- * "qmx.cfg", then ".qmxdef", then "Qmx.res". 0 when a file is open, else -1
- * (silently). */
+ * "qmx.cfg", then ".qmxdef", then "Qmx.res". The file must be a regular
+ * file (or standard input by its names) that belongs to the running user or
+ * to root and that neither group nor others may write; any other file is
+ * skipped with a warning "DEF_open: <name> skipped: <reason>". A "|command"
+ * is never run. 0 when a file is open, else -1 (silently when there is no
+ * such file). */
 int DEF_open(const char *path);
 
 /* Closes the current file; returns 0. */

@@ -22,13 +22,11 @@
 #include "resource/def_read.h"
 #include "resource/flag.h"
 #include "util/date.h"
+#include "util/files.h"
 #include "util/string.h"
 #include "util/text_internal.h"
 #include "util/tools.h"
 
-#ifndef QMX_DATA_DIR
-#define QMX_DATA_DIR "/usr/local/qmx/etc"
-#endif
 
 namespace {
 
@@ -38,8 +36,8 @@ constexpr size_t kMaxValue = 199;     // longest defaults-file or environment va
 constexpr size_t kMaxName = 29;       // longest name taken from a defaults key
 constexpr int kAllPositions = 10;     // positional row that takes every free value
 // The built-in defaults search path; its last place is the installed data
-// directory (QMX_DATA_DIR, /usr/local/qmx/etc under the usual prefix).
-const char *const kDefaultPath = ".:/home/qmx/etc:" QMX_DATA_DIR;
+// directory (FILE_data_dir, /usr/local/qmx/etc under the usual prefix).
+const char *const kDefaultPlaces = ".:/home/qmx/etc:";
 const char *const kNoProgram = "QMX";
 
 // ---- Store -------------------------------------------------------------
@@ -60,6 +58,9 @@ struct State {
     std::unordered_map<std::string, Entry *> index;
     int clargc = 0;
     std::vector<std::string> clargv; // a copy of the command line
+    // RES_decode has run: the resources are the ones the program resolved,
+    // and a missing file_path means the current directory.
+    bool decoded = false;
 
     State() = default;
     State(const State &) = delete;
@@ -76,6 +77,7 @@ struct State {
         index.clear();
         clargc = 0;
         clargv.clear();
+        decoded = false;
     }
 };
 State st;
@@ -223,7 +225,8 @@ void read_defaults(const char *item, const std::vector<int> &rows, const ResOpti
 
 void read_search_path(const std::vector<int> &rows, const ResOption *table) {
     const char *path = RES_get("default");
-    const qmx::text::Tokens items(path != nullptr ? path : kDefaultPath, ':');
+    const std::string built_in = std::string(kDefaultPlaces) + FILE_data_dir();
+    const qmx::text::Tokens items(path != nullptr ? path : built_in.c_str(), ':');
     DEF_clr_tag();
     if (items.empty()) {
         read_defaults(nullptr, rows, table);
@@ -329,11 +332,11 @@ int RES_append(int opt_index, const char *name, const char *value, int type) {
         e->value = copy_value(value);
         return 0;
     }
+    // Appended in place: the string's geometric growth keeps a long run of
+    // positional words linear, where rebuilding the joined text for every
+    // word copied all the words before it again.
     try {
-        std::string joined;
-        joined.reserve(e->value->size() + std::strlen(value) + 1);
-        joined.append(*e->value).append(1, '\n').append(value);
-        e->value = std::move(joined);
+        e->value->append(1, '\n').append(value);
     } catch (const std::bad_alloc &) {
         e->value.reset();
     }
@@ -347,6 +350,9 @@ int RES_put(const char *name, const char *value) {
 const char *RES_get(const char *name) {
     if (name == nullptr) return nullptr;
     const Entry *e = search(name);
+    // A library caller that never resolved its resources still finds the
+    // installed databases.
+    if (e == nullptr && !st.decoded && std::strcmp(name, "file_path") == 0) return FILE_data_dir();
     if (e == nullptr) return nullptr;
     return e->value ? e->value->c_str() : "";
 }
@@ -436,6 +442,7 @@ int RES_decode(const char *prog, int argc, const char *const *argv, const ResOpt
     (void)prog; // the program path is argv[0], remembered with the command line
     if (argv == nullptr) argc = 0;
     RES_setCL(argc, argv);
+    st.decoded = true;
     DEF_prog();
 
     int nrows = 0;

@@ -16,6 +16,7 @@
 
 #include "console/mess.h"
 #include "resource/resrc.h"
+#include "util/date_internal.h"
 #include "util/files.h"
 #include "util/missing_internal.h"
 #include "util/text_internal.h"
@@ -61,10 +62,16 @@ const int *month_table(int year) {
     return DATE_is_leap(year) != 0 ? kNumDayLeap : kNumDay;
 }
 
+constexpr int64_t kDaysPer400Years = 146097; // 400 * 365 + 97 leap days
+
+// a / b rounded towards minus infinity (b > 0).
+int64_t floor_div(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && (a < 0));
+}
+
 // Leap years in 1..year of the Gregorian calendar (floor division, so that
 // the count stays defined for any year).
 int64_t gregorian_leaps(int64_t year) {
-    const auto floor_div = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && (a < 0)); };
     return floor_div(year, 4) - floor_div(year, 100) + floor_div(year, 400);
 }
 
@@ -352,13 +359,13 @@ int DATE_date_days(int year, int month, int day) {
 }
 
 int DATE_days_date(int n, int *year, int *month, int *day) {
-    int y = 1970;
-    int64_t left = n;
-    // Day numbers of 0 and below are the days before 1970.
-    while (left < 1) {
-        --y;
-        left += DATE_is_leap(y) != 0 ? 366 : 365;
-    }
+    // The Gregorian calendar repeats every 400 years, which hold exactly
+    // 146097 days: whole cycles move the day number into the 400 years
+    // that begin with 1970, so the walk below takes at most 400 steps
+    // whatever the number (day 1 is 1970-01-01, 0 and below lie before it).
+    const int64_t cycles = floor_div(static_cast<int64_t>(n) - 1, kDaysPer400Years);
+    int64_t left = static_cast<int64_t>(n) - cycles * kDaysPer400Years; // 1 to 146097
+    int y = 1970 + static_cast<int>(cycles) * 400;
     while (left > (DATE_is_leap(y) != 0 ? 366 : 365)) {
         left -= DATE_is_leap(y) != 0 ? 366 : 365;
         ++y;
@@ -705,6 +712,14 @@ int DATE_chk_range(int hhmm) {
 }
 
 } // extern "C"
+
+namespace qmx::date {
+
+int tz_pm() {
+    return st.tz_pm;
+}
+
+} // namespace qmx::date
 
 namespace qmx::testing {
 

@@ -149,6 +149,91 @@ int DATE_set_range(int pre_minutes, int post_minutes);
  * else 0 (-9999 gives 0). */
 int DATE_chk_range(int hhmm);
 
+/* ---- Date labels ------------------------------------------------------
+ *
+ * Labels follow the time zone set by DATE_set_TZ: with an offset they show
+ * local time, with a sign the 12-hour clock ("1 PM EST"), and with a
+ * negative sign the universal time in brackets as well ("1 PM EST [18Z]").
+ * Every function writes into `buf` of `size` bytes: the text is always
+ * terminated and cut at size-1, never written beyond.
+ *
+ * A forecast code is M*1000000 + P*1000 + H, or -9999 for none; an H or P
+ * of 900 or 800 counts as 0. Its length is P when M is 6 or more, else H.
+ * Lengths above 900 count months (length - 900), above 800 days (length -
+ * 800), others hours. */
+
+/* The label of the record at the precision of its fields: by the first
+ * unset field, "24" (month unset), "MAR 24" (day unset), " 5 MAR 24" (hour
+ * unset), "12Z  5 MAR 24" (minute unset) or "1230Z  5 MAR 24". The unset
+ * fields are found before out-of-range ones are normalised for the label (a
+ * negative year shows as 80, a month outside 1-12 as JAN, a day above 31 as
+ * 1, an hour above 23 and a minute above 59 as 0). With a time-zone offset
+ * the record is normalised in place by DATE_num_sec and labelled in local
+ * time with hour and minute. Returns 0, -1 for a null record or buffer. */
+int DATE_make_label(DateRecord *d, char *buf, size_t size);
+
+/* The valid time of a forecast, the record plus the code's H hours (none,
+ * 900 and 800 count as 0), with its weekday: "12Z TUE  5 MAR 24", or "TUE  5
+ * MAR 24" when the record's hour is unset. Unset minute and hour count as
+ * 0, other fields are normalised as in DATE_make_label. Returns 0, -1 for a
+ * null record or buffer. */
+int DATE_make_label_valid_time(int fcode, const DateRecord *d, char *buf, size_t size);
+
+/* The forecast length as text: "5 month" (905), "3 day" (803), "3.5 day"
+ * (84: lengths above 60 that are whole or half days), "6 hour"; the empty
+ * text for 0 and -9999. With `day_flag` not 0, 12 to 60 hours in steps of
+ * 12 read as days too ("0.5 day" .. "2.5 day"). Returns `buf` (null for a
+ * null buffer). */
+char *DATE_fhour_label(char *buf, size_t size, int length, int day_flag);
+
+/* A forecast label: the length (days when the record's hour is unset), a
+ * blank, `text` (none: nothing), then a phrase with a time and date:
+ *   - an analysis (M 0 and length 0 or none): " analysis for " and the
+ *     DATE_make_label of the record ("Analysis for " without a text);
+ *   - a period of P >= 1 with H 0: " analysis valid" at the record's time,
+ *     or " analysis starting" for long periods, P of 500 or more
+ *     ("Analysis ..." without a text);
+ *   - otherwise " valid" at the record's time plus H hours, with weekday.
+ * For example "12 hour GFS valid 12Z TUE  5 MAR 24". Returns 0, -1 for a
+ * null record or buffer. */
+int DATE_make_label_for_time_mod(int fcode, const char *text, const DateRecord *d, char *buf,
+                                 size_t size);
+
+/* DATE_make_label_for_time_mod with the name of model `model` (MODEL_name)
+ * as the text. Returns 0, -1 for a null record or buffer. */
+int DATE_make_label_for_time(int fcode, int model, const DateRecord *d, char *buf, size_t size);
+
+/* The same label for a time in seconds since 1970 (`secs`), broken down in
+ * universal time with every field set; returns 0. Without a time (`secs` null) only the length
+ * and the model name are written, followed by " analysis" ("Analysis"
+ * without a model name) when the code is an analysis; returns -1, as for a
+ * null buffer. */
+int DATE_make_label_for(int fcode, int model, const int *secs, char *buf, size_t size);
+
+/* Copies `pattern` with its codes replaced: %F the length text of `fcode`
+ * (days when the hour is unset), %f the code, %x `text`, %y the year modulo
+ * 100, %m the month, %d the day, %h the hour, %n the minute (two digits
+ * each), %M the month abbreviation. A field that is unset or outside its
+ * range (month 1-12, day 1-31, hour 0-23, minute 0-59, a negative year)
+ * writes nothing; any other letter after "%" is dropped with it; a "%"
+ * before a character that is not a letter is copied. A null record counts
+ * as all unset. Returns 0, -1 for a null buffer or pattern. */
+int DATE_format_label(char *buf, size_t size, const char *pattern, int fcode, const char *text,
+                      const DateRecord *d);
+
+/* The month number of a three-letter month name in capitals ("JAN") or
+ * small letters ("jan"); only the letters that tell months apart are read
+ * (so "Sep" gives 9 but "Jan" 0). 0 when nothing matches or for null. */
+int DATE_decode_month(const char *text);
+
+/* Reads a label back into the record, which is unset first. Forms, tried in
+ * order: "12Z  5 MAR 24" (whole label), "1230Z  5 MAR 24" (its last 15
+ * characters), "12:30:45Z  5 MAR 24" (last 19), "12Z  5 MAR 24" (last 13),
+ * then four plain numbers "12 05 03 24": hour, day, month number and year.
+ * Two-digit years below 50 are 20xx, the others 19xx. A label that fits no
+ * form leaves the record unset. Returns 0, -1 for a null label or record. */
+int DATE_decode_label(const char *label, DateRecord *d);
+
 #ifdef __cplusplus
 }
 #endif

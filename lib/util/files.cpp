@@ -2,7 +2,7 @@
 // something that can be opened, and the small file-naming state (selected
 // time, name keys) that the data-file naming reads.
 #include "util/files.h"
-#include "util/files_testing.h"
+#include "util/files_internal.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -318,12 +318,12 @@ int QMX_share(int value) {
 
 } // extern "C"
 
-namespace qmx::testing {
+namespace qmx::files {
 
-void reset_files() {
+void reset_paths() {
     // Streams still open belong to the code that opened them; the module
     // only forgets them.
     st = State{};
 }
 
-} // namespace qmx::testing
+} // namespace qmx::files

@@ -117,8 +117,208 @@ int FILE_set_key(int key, const char *text);
  * always terminated when size > 0). Returns 0. */
 int FILE_get_key(int key, char *out, size_t size);
 
+/* The installed data directory (region and station databases, the installed
+ * defaults file), without a trailing "/". Found at run time next to the
+ * installed program or shared library (an install tree moved or installed
+ * with another prefix stays consistent); when no database lies there, the
+ * directory configured at build time. The text belongs to the module and
+ * stays valid for the whole process. */
+const char *FILE_data_dir(void);
+
 /* Stores the sharing value (initially 1). Returns 0. */
 int QMX_share(int value);
+
+/* ---- Data-file naming conventions ---------------------------------------
+ * A convention is a file-name template with date codes (%Y %y %m %b %d %j
+ * %h %n, each with an optional number N: "%3h" is the hour cut down to a
+ * multiple of 3), path codes (%C %D %F %R %G %I %W %T %M %S and %{name},
+ * the directories of the path resources con_path, data_path, file_path,
+ * raw_path, grid_path, image_path, watch_path, text_path, model_path,
+ * sat_path or of the resource `name`), %e (the convention's extension), %%
+ * and key codes (% and any other character: the text of that name key, "0"
+ * when it is empty; with N exactly N characters, a shorter key padded with
+ * "_"). "{" and "}" are dropped and blanks become "_". Names produced are at
+ * most FILE_MAX_PATH characters; longer ones are cut. */
+
+/* Library data-file types recognised by FILE_type. */
+#define FILE_TYPE_SFC 11
+#define FILE_TYPE_UPA 12
+#define FILE_TYPE_RAW 5
+#define FILE_TYPE_GRID 6
+#define FILE_TYPE_META 8
+#define FILE_TYPE_IMG 9
+
+/* Selects the convention of `request`: "none" clears the template (result 0);
+ * "@template" takes the rest as the template (result 1); otherwise every
+ * ":k=value" part stores a name key (FILE_set_key) and is cut off, and the
+ * rest is looked up in the name-convention file (resource name_conv, default
+ * "name_conv", in the directory of file_path; lines "name template header
+ * min_size", "#" comments, a header "-" for none). A line whose name equals
+ * the specification (letter case ignored) or is a prefix of it (then the
+ * extension is the text after the specification's last "_") selects that
+ * line: result 1. Otherwise the specification itself becomes the template:
+ * result 0. The first call clears every name key; every call empties the
+ * file name. */
+int FILE_set_name(const char *request);
+
+/* Sets the period, template and header template from "period template
+ * [header]" ("%d %s %s"; a missing or "-" header is none). Returns 0. */
+int FILE_set_name_conv(const char *text);
+
+/* Writes "period template header" into `buf` of `size` bytes (cut at
+ * size-1). Returns 0. */
+int FILE_get_name_conv(char *buf, size_t size);
+
+/* Save the period, templates, file name and file-name kind, or bring the
+ * saved ones back. Return 0. */
+int FILE_save_name_conv(void);
+int FILE_restore_name_conv(void);
+
+/* The period of the file set in seconds (3600 initially, -9999 after an
+ * expansion whose template has no day, hour or minute code). */
+int FILE_set_late_off(int seconds);
+int FILE_get_late_off(void);
+
+/* Sets the file name (cut at FILE_MAX_PATH characters) as one given by the
+ * user. Returns 0. */
+int FILE_set_filename(const char *name);
+
+/* Copies the file name into `buf` of `size` bytes when `buf` is not null;
+ * returns the module's copy (valid until the name next changes). */
+const char *FILE_get_filename(char *buf, size_t size);
+
+/* Minimum file size requested by a caller (0: the convention's own).
+ * FILE_get_min_size gives the requested size when it is not 0, else the
+ * convention's. */
+int FILE_set_min_size(int size);
+int FILE_get_min_size(void);
+
+/* Declares the type of the files read (1: names may carry extra
+ * information after "#", "-", "+" or ":"). Returns 0. */
+int FILE_set_type(int type);
+
+/* The extra information cut off a file name: set stores a copy (returns 0),
+ * get returns the module's copy. */
+int FILE_set_ext_info(const char *text);
+const char *FILE_get_ext_info(void);
+
+/* From the third character of `name` on, cuts the name at the first "#",
+ * "-", "+" or ":" (changed in place) and keeps the cut-off part as the extra
+ * information. Returns 0. */
+int FILE_extract_extra_info(char *name);
+
+/* Expands the current template for `date` (null: the date of the last
+ * expansion) into `out` of `size` bytes (may be null) and into the file
+ * name; the selected time (FILE_set_time) takes precedence over the record
+ * field by field. Without a template the result is the file name, or
+ * "filename" when there is none; a standard-stream template gives "-".
+ * Returns 1. */
+int FILE_set_date(const DateRecord *date, char *out, size_t size);
+
+/* Expands the header template for `date` (null: the date of the last
+ * expansion) into `out`. 0 without expanding when the date's year is
+ * -9999; otherwise 1 when the header name is not empty, else 0. */
+int FILE_hdr_set_date(const DateRecord *date, char *out, size_t size);
+
+/* Expands the template for the time of `date` plus `offset` seconds.
+ * Returns the offset divided by the period (by 100000 when the period is 0
+ * or less). */
+int FILE_set_date_off(const DateRecord *date, int offset, char *out, size_t size);
+
+/* The library data-file type of the regular file `name` from its first
+ * bytes (FILE_TYPE_*); -1 when it is none of them or cannot be read. When
+ * the name cannot be opened and contains "-", the part before the first "-"
+ * is tried. */
+int FILE_type(const char *name);
+
+/* ---- Data-file selection --------------------------------------------------
+ * Resources read: filename (a list of names), current (a current or latest
+ * specification), num_hour ("hours[:minutes][,hours[:minutes]]": span and
+ * step). The environment variable "qmxcurtime" ("#" optional, then
+ * YYYYMMDDHHMM) replaces the clock; an invalid value is ignored with a
+ * warning. */
+
+/* Resolves a current/latest specification "[#YYYYMMDDHHMM][[+|-]offset]
+ * [l|la[#count]][[+|-]offset]" (null: "la"; an offset is "DdH[:M]" or
+ * "H[:M]"; a leading "cu" is skipped) into a file name in `out` of `size`
+ * bytes: the reference time (the "#" time, else "qmxcurtime", else the
+ * clock), fitted back to the selected time, moved by the first offset,
+ * searched back (forward after a "+") one period at a time (100000 seconds
+ * when the period is 0 or less; at most count periods, 500 by default and
+ * 10000 at the most) for a file larger than the minimum size, moved by the
+ * second offset. After a search that finds nothing the name is that of the
+ * period after the last one tried.
+ * Returns that time in seconds cut down to a multiple of the period (not
+ * cut when the period is 0 or less). */
+int FILE_set_current(const char *request, char *out, size_t size);
+
+/* Resolves a name given by the user into `out` of `size` bytes: "exit" ends
+ * the program (status 0); "@name" is taken unchanged; standard-stream names
+ * give "-"; with a convention, "#..." and "la..." go to FILE_set_current,
+ * "cu..." without its "cu", and other names are matched against the
+ * template, reading the date fields and completing the name; without a
+ * convention the name is used as it is. Returns 0. */
+int FILE_set_file(const char *name, char *out, size_t size);
+
+/* Finds the input file from the filename resource, the current resource (or
+ * "la" in batch mode) or by asking up to 4 times with `prompt`. 1 when the
+ * file exists, 0 when a given name does not exist. Ends the program with
+ * status 0 for "list" and "exit", with 10 when the current or latest file or
+ * every answer is missing. */
+int FILE_get_file(const char *prompt, char *out, size_t size);
+
+/* As FILE_get_file, asking once and returning 0 for a missing file instead
+ * of ending the program. */
+int FILE_get_file_only(const char *prompt, char *out, size_t size);
+
+/* Prints, across the line in columns, the files that fit the current
+ * template (date codes become patterns). Nothing is run: the pattern is
+ * expanded in the process. Returns 0. */
+int FILE_list_file(void);
+
+/* Starts a sequence at `date` with the span and step of num_hour and the
+ * names of the filename resource. Returns 0. */
+int FILE_first(const DateRecord *date);
+
+/* The next file name of the sequence into `out`: 1, or 0 when the sequence
+ * is over. */
+int FILE_get_next(char *out, size_t size);
+
+/* The file one step before or after the sequence's first position. Return
+ * 1. */
+int FILE_prev_file(char *out, size_t size);
+int FILE_next_file(char *out, size_t size);
+
+/* The span and the step of the num_hour resource in seconds (span: the
+ * default hours when unset; step: the period when unset). */
+int FILE_num_hour(void);
+int FILE_get_skip(void);
+
+/* The period when it is above 0, else 100000. */
+int FILE_get_offset(void);
+
+/* The number of further files: the span when one name is given (0 without
+ * a span), the names less one when several are given, else the span. */
+int FILE_get_num_file(void);
+
+/* The span used when num_hour is unset, in hours. Returns 0. */
+int FILE_set_def_hours(int hours);
+
+/* The next step position of the sequence in seconds: get, or set (returns
+ * 0). */
+int FILE_get_nsecs(void);
+int FILE_set_nsecs(int seconds);
+
+/* The span of the current sequence in seconds. */
+int FILE_get_num_hour(void);
+
+/* Prints `text` and the sequence's first date at the debug class. Returns
+ * 0. */
+int FILE_print_first_date(const char *text);
+
+/* Copies the date of the last expansion or name match into `date`. Returns
+ * 0. */
+int FILE_get_date(DateRecord *date);
 
 #ifdef __cplusplus
 }

@@ -3,7 +3,9 @@
 
 namespace qmx::testing {
 
-// Returns the module to its state at program start.
+// Brings every piece of the module's state back to its initial value: the
+// selected time, the name keys, the sharing value, the naming convention
+// and the file sequence.
 void reset_files();
 
 } // namespace qmx::testing

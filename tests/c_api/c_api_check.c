@@ -7,6 +7,19 @@
 #include <math.h>
 #include <stdio.h>
 
+/* The multi-key table takes its key texts as variable arguments: entered
+ * and found again from C. */
+static int table_from_c(void) {
+    TabTable t;
+    int item = 42;
+    int ok;
+    if (TAB_create(&t, 3, (int)sizeof item, 2) != 0) return 1;
+    if (TAB_enter(&t, &item, "DEN", "72565") != 0) return 2;
+    ok = TAB_search(&t, 2, "72565") != NULL && *(int *)TAB_search(&t, 1, "DEN") == 42;
+    TAB_clear(&t);
+    return ok ? 0 : 3;
+}
+
 int main(void) {
     DomainRecord d;
     float x = 0.0f, y = 0.0f, lat = 0.0f, lon = 0.0f;
@@ -23,6 +36,15 @@ int main(void) {
     if (fabsf(x) > 1e-5f || fabsf(y + 55.43866f) > 1e-4f) return 3;
     if (MAP_untran(x, y, &lat, &lon) != 1) return 4;
     if (fabsf(lat - 40.0f) > 1e-4f || fabsf(lon + 100.0f) > 1e-4f) return 5;
+    {
+        /* The array form from C: same result as the per-point call. */
+        const float lat_in[2] = {40.0f, 50.0f};
+        const float lon_in[2] = {-100.0f, -90.0f};
+        float xa[2];
+        float ya[2];
+        if (MAP_tran_array(2, lat_in, lon_in, xa, ya) != 2 || xa[0] != x || ya[0] != y) return 6;
+    }
+    if (table_from_c() != 0) return 7;
     printf("%f,%f\n", (double)x, (double)y);
     return 0;
 }

@@ -53,12 +53,15 @@ qmx_e2e(NAME dezevir.negative_coordinate_word_is_a_value
   OUT "100.000000,-40.000000\n")
 
 qmx_e2e(NAME dezevir.unknown_conversion_prints_nothing
-  ARGS -pd ${PS} nothing 1,2)
+  ARGS -pd ${PS} nothing 1,2
+  ERR "dezevir: Unknown conversion: nothing\n"
+  RC 2)
 
 qmx_e2e(NAME dezevir.unreadable_coordinates_give_missing_values_and_a_warning
   ARGS -pd ${PS} earth2proj abc
   OUT "-9999.000000,-9999.000000\n"
-  ERR "dezevir: Invalid coordinates: abc\n")
+  ERR "dezevir: Invalid coordinates: abc\n"
+  RC 2)
 
 qmx_e2e(NAME dezevir.end_of_input_at_the_prompts_ends_cleanly
   ARGS -pd ${PS}
@@ -89,7 +92,8 @@ qmx_e2e(NAME dezevir.nan_coordinates_give_missing_values
 qmx_e2e(NAME dezevir.coordinates_need_the_comma_right_after_the_first_number
   ARGS -pd ${PS} earth2proj "40 ,-100"
   OUT "-9999.000000,-9999.000000\n"
-  ERR "dezevir: Invalid coordinates: 40 ,-100\n")
+  ERR "dezevir: Invalid coordinates: 40 ,-100\n"
+  RC 2)
 
 # Results that cannot be written are a failure, not a success.
 qmx_e2e(NAME dezevir.unwritable_results_fail_the_run

@@ -17,7 +17,8 @@ qmx_e2e(NAME qa.zero_grid_spacing_gives_missing_grid_coordinates
 qmx_e2e(NAME qa.infinite_grid_spacing_is_an_invalid_domain
   ARGS -pd ps,40,-100,25,17,1e39,1e39 corners2proj
   OUT_REGEX "^${_qa_banner_re}UL: x,y = "
-  ERR "DOM_decode: Invalid plot domain\n")
+  ERR "DOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n"
+  RC 3)
 
 # The missing grid x gives a missing projection point; the inverse transform
 # must not then read -9999 as a coordinate and return a place on the earth.
@@ -29,7 +30,9 @@ qmx_e2e(NAME qa.grid2earth_of_a_missing_grid_point_stays_missing
 # it: a NaN or an infinity typed as a coordinate would come straight back.
 qmx_e2e(NAME qa.nan_without_a_domain_prints_missing
   ARGS earth2proj nan,1
-  OUT "${_qa_missing}")
+  OUT "${_qa_missing}"
+  ERR "dezevir: No valid plot domain\n"
+  RC 3)
 
 qmx_e2e(NAME qa.infinity_through_a_diagram_prints_missing
   ARGS -pd xy,0,0 proj2earth 1e60,1
@@ -40,7 +43,9 @@ qmx_e2e(NAME qa.infinity_through_a_diagram_prints_missing
 string(REPEAT "earth2proj" 500 _qa_long_name)
 string(REPEAT "4" 5000 _qa_long_number)
 qmx_e2e(NAME qa.overlong_words_match_no_conversion
-  ARGS -pd ${_qa_ps} ${_qa_long_name} ${_qa_long_number},1)
+  ARGS -pd ${_qa_ps} ${_qa_long_name} ${_qa_long_number},1
+  ERR "dezevir: Unknown conversion: ${_qa_long_name}\n"
+  RC 2)
 
 # Batch mode takes effect at start-up: the corner listing of a single value,
 # which shows the banner and labels at the default level, is bare numbers

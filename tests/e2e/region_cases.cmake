@@ -60,7 +60,9 @@ qmx_e2e(NAME region.file_and_abbr
 qmx_e2e(NAME region.file_menu_only
   ARGS -fp @WORK@ -pd my.reg: earth2grid 30,100
   FILES my.reg "a1 First 1 ps,30,20,21,11,1,1\n"
-  OUT_REGEX "${_rg_any_line}")
+  OUT_REGEX "${_rg_any_line}"
+  ERR "dezevir: No valid plot domain\n"
+  RC 3)
 
 # ---- Bounded nesting (an entry that names itself) --------------------------
 
@@ -68,14 +70,16 @@ qmx_e2e(NAME region.self_reference
   ARGS -fp @WORK@ -pd loop earth2grid 40,-100
   FILES qmx.reg "loop Loop 1 loop\n"
   OUT_REGEX "${_rg_any_line}"
-  ERR "DOM_decode: Invalid plot domain\n")
+  ERR "DOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n"
+  RC 3)
 
 # A one-word line answers every name with that word.
 qmx_e2e(NAME region.one_word_line
   ARGS -fp @WORK@ -pd xyz earth2grid 40,-100
   FILES qmx.reg "ps\n"
   OUT_REGEX "${_rg_any_line}"
-  ERR "DOM_decode: Invalid plot domain\n")
+  ERR "DOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n"
+  RC 3)
 
 # ---- Places -----------------------------------------------------------------
 
@@ -89,4 +93,5 @@ qmx_e2e(NAME region.id_place
 qmx_e2e(NAME region.id_no_database
   ARGS -fp @WORK@ -pd id:DEN earth2grid 39.75,-104.87
   OUT_REGEX "${_rg_any_line}"
-  ERR_REGEX "^(CTY_open_file: Database file not found: [^\n]*/sao\\.cty\n)+DOM_decode: Invalid plot domain\n$")
+  ERR_REGEX "^(CTY_open_file: Database file not found: [^\n]*/sao\\.cty\n)+DOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n$"
+  RC 3)

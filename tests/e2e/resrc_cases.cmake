@@ -77,3 +77,12 @@ qmx_e2e(NAME resrc.help_from_the_environment
   ENV qmxhelp=1
   ARGS earth2proj 39,-97
   OUT "${_rs_help}")
+
+# Positional values are appended to the joined value in place: the words
+# after the first two stay in the list (the command uses the first two), and
+# a command line of 150000 words is read in linear time, where rebuilding
+# the joined value for every word cost the square of the count.
+string(REPEAT "7;" 150000 _rs_many_words)
+qmx_e2e(NAME resrc.many_positional_words
+  ARGS -pd us earth2proj 39,-97 ${_rs_many_words}
+  OUT_REGEX "x,y = 0\\.000000,-56\\.7069[0-9][0-9]\n$")

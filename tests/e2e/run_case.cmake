@@ -19,6 +19,14 @@ while(i LESS nfiles)
   math(EXPR i "${i} + 2")
 endwhile()
 
+foreach(cmd ${CASE_SETUP})
+  string(REPLACE "@WORK@" "${CASE_WORK}" cmd "${cmd}")
+  execute_process(COMMAND /bin/sh -c "${cmd}" WORKING_DIRECTORY ${CASE_WORK} RESULT_VARIABLE setup_rc)
+  if(NOT setup_rc EQUAL 0)
+    message(FATAL_ERROR "set-up command failed (${setup_rc}): ${cmd}")
+  endif()
+endforeach()
+
 set(envs "PATH=/usr/local/bin:/usr/bin:/bin" "HOME=${CASE_WORK}" "LC_ALL=C" "TZ=UTC"
          "qmxdefault=${CASE_WORK}")
 foreach(e ${CASE_ENV})
@@ -40,9 +48,16 @@ if(DEFINED CASE_STDIN)
   file(WRITE ${stdin_file} "${CASE_STDIN}")
 endif()
 
+# STDOUT_TO "closed": the program starts with descriptor 1 closed.
+set(launch "")
+if(DEFINED CASE_STDOUT_TO AND CASE_STDOUT_TO STREQUAL "closed")
+  set(launch /bin/sh -c "exec \"$@\" >&-" sh)
+  set(CASE_STDOUT_TO /dev/null)
+endif()
+
 if(DEFINED CASE_STDOUT_TO)
   execute_process(
-    COMMAND /usr/bin/env -i ${envs} ${CASE_EXE} ${args}
+    COMMAND /usr/bin/env -i ${envs} ${launch} ${CASE_EXE} ${args}
     WORKING_DIRECTORY ${CASE_WORK}
     INPUT_FILE ${stdin_file}
     OUTPUT_FILE ${CASE_STDOUT_TO}

@@ -110,26 +110,46 @@ TEST_F(CtyFile, LongWordsAreCutAndTheRestIsTheNextField) {
     EXPECT_EQ(r.extra, 72565);
 }
 
-TEST_F(CtyFile, ShortRecordsKeepOldValues) {
-    // The first record lacks its tenth field: the scan for it meets the
-    // next record's name, which stays for the next read.
-    open_text("Aaa AA US AAA 1 10 20 30 40\n"
-              "Bbb BB US BBB 2 11 21 31 41 5\n"
-              "Ccc CC US CCC 3 12 22");
+TEST_F(CtyFile, EachRecordIsOneLineAndBadLinesAreSkipped) {
+    // Read as one stream of words, each short line would shift every later
+    // record: DEN would come back with another place's fields.
+    open_text("Aaa AA US AAA 1 10 20 30 40\n"       // line 1: nine fields
+              "\n"                                  // line 2: blank, no warning
+              "Bbb BB US BBB 2 11 21 31 41 5 6 7\n" // line 3: words after the tenth ignored
+              "Ccc CC US CCC 3 12 north 32 42 0\n"  // line 4: latitude not a number
+              "   \t\r\n"                           // line 5: blanks only
+              "Ddd DD US\n"                         // line 6: three fields
+              + std::string(kDenver) +              // line 7
+              "Eee EE US EEE 4 13 23 33 43");       // line 8: no tenth field, no newline
     CtyRecord r = blank_record();
-    r.extra = 99;
-    EXPECT_EQ(CTY_read(0, &r), 9);
-    EXPECT_EQ(r.extra, 0);
-    EXPECT_EQ(r.wmo, 40);
+    Capture err(2);
     EXPECT_EQ(CTY_read(0, &r), 10);
     EXPECT_STREQ(r.name, "Bbb");
-    EXPECT_EQ(r.extra, 5);
-    EXPECT_EQ(CTY_read(0, &r), 7);
-    EXPECT_STREQ(r.name, "Ccc");
-    EXPECT_FLOAT_EQ(r.lon, 22.0f);
-    EXPECT_FLOAT_EQ(r.elev, 31.0f); // from the record before
     EXPECT_EQ(r.wmo, 41);
+    EXPECT_EQ(r.extra, 5);
+    EXPECT_EQ(CTY_read(0, &r), 10);
+    EXPECT_STREQ(r.id, "DEN");
+    EXPECT_FLOAT_EQ(r.lat, 39.77f);
+    EXPECT_FLOAT_EQ(r.lon, -104.87f);
+    EXPECT_EQ(r.wmo, 72565);
     EXPECT_EQ(CTY_read(0, &r), -1);
+    EXPECT_STREQ(r.id, "DEN"); // a skipped line changes nothing
+    const std::string skipped = ": not a record of ten fields, skipped\n";
+    EXPECT_EQ(err.text(), "CTY_read: " + path + ": line 1" + skipped + "CTY_read: " + path +
+                              ": line 4" + skipped + "CTY_read: " + path + ": line 6" + skipped +
+                              "CTY_read: " + path + ": line 8" + skipped);
+}
+
+TEST_F(CtyFile, LineNumbersStartAgainAfterARewind) {
+    open_text("short line\n" + std::string(kDenver));
+    CtyRecord r = blank_record();
+    Capture err(2);
+    EXPECT_EQ(CTY_read(0, &r), 10);
+    EXPECT_EQ(CTY_rewind(0), 0);
+    EXPECT_EQ(CTY_read(0, &r), 10);
+    EXPECT_EQ(err.text(), "CTY_read: " + path + ": line 1: not a record of ten fields, skipped\n" +
+                              "CTY_read: " + path +
+                              ": line 1: not a record of ten fields, skipped\n");
 }
 
 TEST_F(CtyFile, GarbageNeverOverrunsTheRecord) {
@@ -139,6 +159,7 @@ TEST_F(CtyFile, GarbageNeverOverrunsTheRecord) {
     text += std::string(5000, ' ') + "\n\n\n";
     open_text(text);
     CtyRecord r = blank_record();
+    Capture err(2); // the skipped lines are reported there
     int reads = 0;
     bool saw_denver = false;
     while (CTY_read(0, &r) >= 0 && reads < 10000) {

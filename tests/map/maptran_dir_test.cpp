@@ -129,8 +129,8 @@ TEST(MapDirection, SatelliteStepBothWays) {
     EXPECT_NEAR(MAP_dir_adj(0, 0, 0), 0.0, 0.05);
     EXPECT_NEAR(MAP_undir_adj(0, 0, 0), 0.0, 0.05);
     EXPECT_NEAR(angle_diff(MAP_dir_adj(90, 0, 0), 90), 0.0, 0.05);
-    // Elsewhere: grid to earth undoes earth to grid (two 1 km steps, each
-    // measured on float coordinates: a few hundredths of a degree).
+    // Elsewhere: grid to earth undoes earth to grid (the 1 km step is
+    // measured on float coordinates: a few hundredths of a degree here).
     struct Pt {
         float lat, lon, dir;
     };
@@ -163,6 +163,87 @@ TEST(MapDirection, SatelliteStepOffTheDisc) {
     // A starting point off the disc has no direction either way.
     EXPECT_EQ(MAP_dir_adj(0, 500, 0), kMiss);
     EXPECT_EQ(MAP_undir_adj(0, 500, 0), kMiss);
+}
+
+} // namespace
+
+namespace {
+
+DomainRecord satellite_at(float plon, int ellipsoid) {
+    DomainRecord d = make_domain(9, 0, plon);
+    d.plat = 0;
+    d.ellipsoid = ellipsoid;
+    return d;
+}
+
+// Grid to earth undoes earth to grid: MAP_undir_adj solves for the true
+// direction whose grid direction is the given one. The earth-to-grid step
+// is measured on float coordinates over 1 km, so it resolves directions to
+// about 0.01 degree near the sub-satellite point and more coarsely towards
+// the limb; the round trip is held to that resolution. (Stepping 1 km along
+// the grid direction instead missed it by 0.9 degree at 55 N 10 E on the
+// ellipsoid, by several degrees further out.)
+TEST(MapDirection, SatelliteGridToEarthInvertsEarthToGrid) {
+    struct Row {
+        const char *why;
+        float plon;
+        int ellipsoid;
+        float lat, lon, dir;
+        double tol; // degrees
+    };
+    const Row rows[] = {
+        {"55N 10E, 315, ellipsoid (was 0.9 off)", 0, 1, 55, 10, 315, 0.01},
+        {"55N 10E, 315, sphere", 0, 0, 55, 10, 315, 0.01},
+        {"near the sub-satellite point, ellipsoid", -75, 1, 5, -72, 135, 0.01},
+        {"near the sub-satellite point, sphere", -75, 0, -4, -79, 250, 0.01},
+        {"40N 40W, north, ellipsoid", -75, 1, 40, -40, 0, 0.01},
+        {"50S 100W, east, ellipsoid", -75, 1, -50, -100, 90, 0.1},
+        {"60 degrees out, sphere", 0, 0, 45, 45, 200, 0.15},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.why);
+        install(satellite_at(r.plon, r.ellipsoid));
+        float x = 0.0f;
+        float y = 0.0f;
+        ASSERT_EQ(MAP_tran(r.lat, r.lon, &x, &y), 1);
+        const float grid = MAP_dir_adj(r.dir, x, y);
+        ASSERT_NE(grid, kMiss);
+        const float back = MAP_undir_adj(grid, x, y);
+        ASSERT_NE(back, kMiss);
+        EXPECT_NEAR(angle_diff(back, r.dir), 0.0, r.tol);
+        EXPECT_GE(back, -180.0f);
+        EXPECT_LE(back, 180.0f);
+    }
+}
+
+// Every direction, every 15 degrees, at points within 10 degrees of the
+// sub-satellite point (0.01 degree) and out to 60 degrees (0.15 degree), on
+// the sphere and the ellipsoid; the solved direction also maps back onto
+// the grid direction.
+TEST(MapDirection, SatelliteRoundTripSweep) {
+    for (int ellipsoid : {0, 1}) {
+        SCOPED_TRACE(ellipsoid);
+        install(satellite_at(0, ellipsoid));
+        for (float lat = -55; lat <= 55; lat += 5.5f) {
+            for (float lon = -55; lon <= 55; lon += 5.5f) {
+                const double dist =
+                    std::acos(std::cos(lat * M_PI / 180) * std::cos(lon * M_PI / 180)) * 180 / M_PI;
+                if (dist > 60) continue;
+                const double tol = dist <= 10 ? 0.01 : 0.15;
+                float x = 0.0f;
+                float y = 0.0f;
+                ASSERT_EQ(MAP_tran(lat, lon, &x, &y), 1);
+                for (int dir = 0; dir < 360; dir += 15) {
+                    const float grid = MAP_dir_adj(static_cast<float>(dir), x, y);
+                    const float back = MAP_undir_adj(grid, x, y);
+                    ASSERT_NE(back, kMiss) << lat << " " << lon << " " << dir;
+                    EXPECT_NEAR(angle_diff(back, dir), 0.0, tol) << lat << " " << lon << " " << dir;
+                    EXPECT_NEAR(angle_diff(MAP_dir_adj(back, x, y), grid), 0.0, tol)
+                        << lat << " " << lon << " " << dir;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "console/system_testing.h"
 #include "domain/region_testing.h"
 #include "location/cty_read_testing.h"
+#include "location/cty_tool_testing.h"
 #include "map/maptran_testing.h"
+#include "plot/plt_labl_testing.h"
 #include "resource/def_read_testing.h"
 #include "resource/flag_testing.h"
 #include "resource/resrc_testing.h"
@@ -21,6 +23,7 @@ void reset_all() {
     // before that module forgets its own records.
     qmx::testing::reset_mess();
     qmx::testing::reset_cty_read();
+    qmx::testing::reset_cty_tool();
     qmx::testing::reset_def_read();
     qmx::testing::reset_files();
     qmx::testing::reset_system();
@@ -30,6 +33,7 @@ void reset_all() {
     qmx::testing::reset_flag();
     qmx::testing::reset_date();
     qmx::testing::reset_tools();
+    qmx::testing::reset_plt_labl();
 }
 
 } // namespace qmxtest

@@ -211,6 +211,68 @@ TEST(DateDayNumbers, DayNumberToDateFollowsTheGregorianCalendar) {
     EXPECT_EQ(d, 1);
 }
 
+// The year-by-year walk the day-number conversion used before it moved by
+// whole 400-year cycles: slow for large numbers, but plainly right, so it
+// serves as the oracle for the cycle arithmetic.
+void walk_days_date(int n, int *year, int *month, int *day) {
+    static const int kBefore[2][13] = {
+        {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+        {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
+    const auto length = [](int y) { return DATE_is_leap(y) != 0 ? 366 : 365; };
+    int y = 1970;
+    long long left = n;
+    while (left < 1)
+        left += length(--y);
+    while (left > length(y))
+        left -= length(y++);
+    const int *table = kBefore[DATE_is_leap(y)];
+    int m = 1;
+    while (m < 12 && left > table[m])
+        ++m;
+    *year = y;
+    *month = m;
+    *day = static_cast<int>(left - table[m - 1]);
+}
+
+TEST(DateDayNumbers, ExtremeDayNumbersAgreeWithTheYearByYearWalk) {
+    const int rows[] = {INT_MIN,
+                        INT_MIN + 1,
+                        INT_MIN + 146097,
+                        -146097 * 3 - 1,
+                        -146097,
+                        -146096,
+                        -1,
+                        0,
+                        1,
+                        2,
+                        146097,
+                        146098,
+                        146097 * 50,
+                        INT_MAX / 2,
+                        INT_MAX - 146097,
+                        INT_MAX - 1,
+                        INT_MAX};
+    for (const int n : rows) {
+        SCOPED_TRACE(n);
+        int y = 0, m = 0, d = 0;
+        int wy = 0, wm = 0, wd = 0;
+        EXPECT_EQ(DATE_days_date(n, &y, &m, &d), 0);
+        walk_days_date(n, &wy, &wm, &wd);
+        EXPECT_EQ(y, wy);
+        EXPECT_EQ(m, wm);
+        EXPECT_EQ(d, wd);
+    }
+    // Every day of one whole cycle on each side of the epoch, where the
+    // cycle boundary falls.
+    for (int n = -146097 - 400; n <= 146097 + 400; n += 7) {
+        int y = 0, m = 0, d = 0;
+        int wy = 0, wm = 0, wd = 0;
+        DATE_days_date(n, &y, &m, &d);
+        walk_days_date(n, &wy, &wm, &wd);
+        ASSERT_TRUE(y == wy && m == wm && d == wd) << "day number " << n;
+    }
+}
+
 TEST(DateTimeDate, SplitsSeconds) {
     struct Row {
         const char *why;

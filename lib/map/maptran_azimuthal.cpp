@@ -1,0 +1,293 @@
+// The views of the globe from a point: orthographic (from infinity),
+// gnomonic (from the earth's centre), Lambert azimuthal equal-area, and the
+// satellite view (from a geostationary orbit), each with its derivation,
+// forward and inverse transform.
+//
+// Formulas: Snyder, "Map Projections: A Working Manual" (USGS Professional
+// Paper 1395, 1987), for the sphere of radius kEarthRadius; the satellite
+// view after the scan-angle form of the normalized geostationary projection
+// (CGMS, "LRIT/HRIT Global Specification", CGMS 03).
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "map/maptran_internal.h"
+
+namespace qmx::maptran {
+
+namespace {
+
+// cos c of a point exactly 90 degrees from the orthographic centre computes
+// as about -3.5e-15 with kDegToRad. Such a point is on the rim and visible
+// (the pole and (0, 90) on a (0, 0) domain map to (0, R) and (R, 0)); the
+// nearest float longitude beyond 90 already gives cos c of about -1.3e-7.
+constexpr double kRimSlack = 1e-12;
+// The orthographic inverse's disc test: 4059.2444, a little below R^2
+// (4059.24), so (R, 0) itself is already off the disc. Stored results rely
+// on it; it is not R * R.
+constexpr double kRadiusSquaredDisc = 4059.2444;
+
+// A gnomonic point is shown only while cos c exceeds this: at and beyond
+// 90 degrees from the centre it would go to infinity (Snyder eq. 22-3), and
+// the bound keeps a point exactly on the horizon from slipping through by a
+// rounding error of 1e-17.
+constexpr double kGnomonicHorizon = 1e-10;
+
+// Lambert azimuthal: the whole earth fills the disc of radius 2R.
+constexpr double kTwoRadius = 127.4244;
+constexpr double kLazTolerance = 1e-10;
+
+// Satellite ellipsoid option: the polar radius (6356.752 km) in 100-km
+// units; the ellipsoid's other constants are set with the domain.
+constexpr double kPolarRadius = 63.56752;
+
+// The orthographic and gnomonic centre: xfactor = cos plat, yfactor =
+// sin plat in single precision (the orthographic formulas use these), and
+// the same two in full precision for the gnomonic.
+void derive_azimuthal_origin(State &st) {
+    DomainRecord &d = st.domain;
+    if (missing(d.plat)) d.plat = 0.0f;
+    st.xfactor = f32(cosd(d.plat));
+    st.yfactor = f32(sind(d.plat));
+    st.sin_plat = sind(d.plat);
+    st.cos_plat = cosd(d.plat);
+}
+
+// Lambert azimuthal: sin and cos of plat in full precision, kept with the
+// bits of the plat they were derived from. The projection has always read
+// the centre at each point (a centre changed through MAP_get_domain's own
+// record takes effect at once), so the constants are derived again whenever
+// plat's bits differ from those: one compare per point instead of a sincos.
+bool lambaz_ready(const State &st) {
+    return std::bit_cast<uint32_t>(st.domain.plat) == st.lambaz_plat_bits && st.lambaz_derived;
+}
+
+void derive_lambaz(State &st) {
+    st.lambaz_sin = sind(st.domain.plat);
+    st.lambaz_cos = cosd(st.domain.plat);
+    st.lambaz_plat_bits = std::bit_cast<uint32_t>(st.domain.plat);
+    st.lambaz_derived = true;
+}
+
+void derive_satellite(State &st) {
+    st.sat_ratio = f32(st.sat_rad / kEarthRadius);
+    st.earth_ratio = f32(kEarthRadius / st.sat_rad);
+}
+
+} // namespace
+
+// ---- Orthographic (Snyder ch. 20) ----
+
+// x = R cos phi sin dlon, y = R (cos plat sin phi - sin plat cos phi cos
+// dlon) (eqs. 20-3, 20-4), shown while cos c (eq. 5-3) is not negative.
+int tran_ortho(State &st, double phi, double dlon, float *x, float *y) {
+    if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
+    const double cx = st.xfactor;
+    const double sy = st.yfactor;
+    double sp, cp, sd, cd;
+    sincosd(phi, sp, cp);
+    sincosd(dlon, sd, cd);
+    const double c = f32(cp * cx * cd + sp * sy);
+    if (c < -kRimSlack) return not_shown(x, y);
+    return shown(x, y, kEarthRadius * cp * sd, kEarthRadius * (cx * sp - sy * cp * cd));
+}
+
+// The plane point lifted onto the sphere: z = sqrt(R^2 - x^2 - y^2) is its
+// height towards the viewer; rotating (x, y, z) back by plat gives the
+// latitude and longitude.
+int untran_ortho(State &st, double x, double y, float *lat, float *lon) {
+    if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
+    const double q = kRadiusSquaredDisc - x * x - y * y;
+    if (q < 0.0) return not_shown(lat, lon);
+    const double z = f32(std::sqrt(q));
+    const double cx = st.xfactor;
+    const double sy = st.yfactor;
+    return shown(lat, lon, asin_clamped((z * sy + y * cx) / kEarthRadius) * kRadToDeg,
+                 atan2d(x, z * cx - y * sy) + st.domain.plon);
+}
+
+// ---- Gnomonic (Snyder ch. 22) ----
+
+// Snyder eqs. 5-3, 22-4 and 22-5: the view from the earth's centre onto the
+// plane touching (plat, plon).
+int tran_gnomonic(State &st, double phi, double dlon, float *x, float *y) {
+    if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
+    const double s0 = st.sin_plat;
+    const double c0 = st.cos_plat;
+    double sp, cp, sd, cd;
+    sincosd(phi, sp, cp);
+    sincosd(dlon, sd, cd);
+    const double cos_c = s0 * sp + c0 * cp * cd;
+    if (!(cos_c > kGnomonicHorizon)) return not_shown(x, y);
+    const double k = kEarthRadius / cos_c;
+    return shown(x, y, k * cp * sd, k * (c0 * sp - s0 * cp * cd));
+}
+
+// Snyder eqs. 20-18, 22-16, 20-14 and 20-15 (every point of the plane is on
+// the visible hemisphere).
+int untran_gnomonic(State &st, double x, double y, float *lat, float *lon) {
+    if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
+    const double rho = std::sqrt(x * x + y * y);
+    if (rho == 0.0) return shown(lat, lon, st.domain.plat, st.domain.plon);
+    const double c = std::atan(rho / kEarthRadius);
+    const double s0 = st.sin_plat;
+    const double c0 = st.cos_plat;
+    const double sc = std::sin(c);
+    const double cc = std::cos(c);
+    const double phi = asin_clamped(cc * s0 + y * sc * c0 / rho);
+    const double dl = std::atan2(x * sc, rho * c0 * cc - y * s0 * sc);
+    return shown(lat, lon, phi * kRadToDeg, dl * kRadToDeg + st.domain.plon);
+}
+
+// ---- Lambert azimuthal equal-area (Snyder ch. 24) ----
+
+// Snyder eqs. 24-2 to 24-4, with sin and cos of the centre latitude
+// derived once per centre.
+int tran_lambaz(State &st, double phi, double dlon, float *x, float *y) {
+    if (!lambaz_ready(st)) derive_lambaz(st);
+    const double s0 = st.lambaz_sin;
+    const double c0 = st.lambaz_cos;
+    double sp, cp, sd, cd;
+    sincosd(phi, sp, cp);
+    sincosd(dlon, sd, cd);
+    const double c = f32(s0 * sp + c0 * cp * cd);
+    if (c == -1.0) return not_shown(x, y);
+    const double k = f32(kEarthRadius * std::sqrt(2.0 / (1.0 + c)));
+    return shown(x, y, k * cp * sd, k * (c0 * sp - s0 * cp * cd));
+}
+
+// c = 2 asin(rho / 2R) (eq. 24-16), then eqs. 20-14 and 20-15, with the
+// polar aspects' simpler longitude (eqs. 20-16, 20-17). The centre itself
+// is written but reported with status 0.
+int untran_lambaz(State &st, double x, double y, float *lat, float *lon) {
+    if (!lambaz_ready(st)) derive_lambaz(st);
+    const double phi0 = st.domain.plat;
+    const double s0 = st.lambaz_sin;
+    const double c0 = st.lambaz_cos;
+    const double lon0 = st.domain.plon;
+    const double rho = f32(std::sqrt(x * x + y * y));
+    const double m = f32(rho / kTwoRadius);
+    if (m > 1.0) return not_shown(lat, lon);
+    const double c = f32(2.0 * std::asin(m));
+    if (rho < kLazTolerance) {
+        shown(lat, lon, phi0, lon0);
+        return 0;
+    }
+    const double sc = std::sin(c);
+    const double cc = std::cos(c);
+    const double phi = f32(asin_clamped(s0 * cc + c0 * sc * y / rho) * kRadToDeg);
+    if (std::fabs(std::fabs(phi0) - 90.0) > kLazTolerance) {
+        const double dd = f32(cc - sind(phi) * s0);
+        if (dd == 0.0) return shown(lat, lon, phi, lon0);
+        return shown(lat, lon, phi, atan2d(x * sc * c0, dd * rho) + lon0);
+    }
+    if (phi0 < 0.0) return shown(lat, lon, phi, lon0 - atan2d(-x, y));
+    return shown(lat, lon, phi, lon0 + atan2d(x, -y));
+}
+
+// ---- Satellite view (vertical perspective from a geostationary orbit) ----
+
+// Tangents of the east-west scan angle and of the north-south scan angle
+// measured after it, times the orbit radius (param2 = 1: the angles
+// themselves). With the ellipsoid option the latitude becomes geocentric
+// and the radius that of the ellipsoid at it.
+int tran_satellite(State &st, double phi, double dlon, float *x, float *y) {
+    if (st.sat_ratio == kMissingF) derive_satellite(st);
+    const bool ellipsoid = st.domain.ellipsoid != 0;
+    double phic = phi * kDegToRad;
+    if (ellipsoid) phic = std::atan(st.earth_ratio2 * std::tan(phic));
+    const double cos_p = f32(std::cos(phic));
+    const double sin_p = f32(std::sin(phic));
+    const double dl = f32(dlon * kDegToRad);
+    // Sine and cosine of dl together (one sincos), before the horizon test.
+    const double sl = std::sin(dl);
+    const double cl = std::cos(dl);
+    const double cc = f32(cl * cos_p);
+    if (st.earth_ratio > cc) return not_shown(x, y);
+    double r = kEarthRadius;
+    if (ellipsoid) r = kPolarRadius / std::sqrt(1.0 - (1.0 - st.earth_ratio2) * cos_p * cos_p);
+    const double sat = st.sat_rad;
+    const double dd = f32(sat - r * cc);
+    const double s = f32(std::sqrt(dd * dd + r * r * sl * sl * cos_p * cos_p));
+    double xv = r * sl * cos_p / dd;
+    double yv = r * sin_p / s;
+    if (st.domain.param2 == 1.0f) {
+        xv = std::atan(xv);
+        yv = std::atan(yv);
+    }
+    return shown(x, y, xv * sat, yv * sat);
+}
+
+namespace {
+
+// Satellite inverse: the line of sight given by the two scan angles,
+// d = (-cos ax cos ay, sin ax cos ay, sin ay) from the satellite S at
+// (sat_rad, 0, 0), meets the earth at its nearer intersection; solving
+// B t^2 - 2 A t + (sat_rad^2 - a^2) = 0 for the distance t gives the point.
+// With the ellipsoid option (B = sin^2 ay / (b/a)^2 + cos^2 ay) the values
+// are rounded to 32 bits step by step and the latitude is geodetic.
+int untran_satellite_ellipsoid(const State &st, double x, double y, float *lat, float *lon) {
+    const double sat = st.sat_rad;
+    double ax;
+    double ay;
+    if (st.domain.param2 == 1.0f) {
+        ax = f32(x / sat);
+        ay = f32(y / sat);
+    } else {
+        ax = f32(std::atan(x / sat));
+        ay = f32(std::atan(y / sat));
+    }
+    const double cx = f32(std::cos(ax));
+    const double cy = f32(std::cos(ay));
+    const double sy = f32(std::sin(ay));
+    const double sx = f32(std::sin(ax));
+    const double cy2 = f32(cy * cy);
+    const double sy2 = f32(sy * sy);
+    const double ratio2 = st.earth_ratio2;
+    const double aa = f32(cx * sat * cy);
+    const double bb = f32(sy2 / ratio2 + cy2);
+    const double d = f32(aa * aa - bb * st.sat2_earth2);
+    if (d < 0.0) return not_shown(lat, lon);
+    const double t = f32((aa - std::sqrt(d)) / bb);
+    const double xx = f32(sat - cx * t * cy);
+    const double yy = f32(sx * t * cy);
+    const double h = f32(std::sqrt(xx * xx + yy * yy));
+    return shown(lat, lon, std::atan(sy * t / (h * ratio2)) * kRadToDeg,
+                 std::atan(yy / xx) * kRadToDeg + st.domain.plon);
+}
+
+// On the sphere of radius R (B = 1) the same intersection, in full double
+// precision: the exact inverse of the forward transform.
+int untran_satellite_sphere(const State &st, double x, double y, float *lat, float *lon) {
+    const double sat = st.sat_rad;
+    double ax;
+    double ay;
+    if (st.domain.param2 == 1.0f) {
+        ax = x / sat;
+        ay = y / sat;
+    } else {
+        ax = std::atan(x / sat);
+        ay = std::atan(y / sat);
+    }
+    const double cx = std::cos(ax);
+    const double cy = std::cos(ay);
+    const double aa = cx * sat * cy;
+    const double d = aa * aa - (sat * sat - kEarthRadius * kEarthRadius);
+    if (d < 0.0) return not_shown(lat, lon);
+    const double t = aa - std::sqrt(d);
+    const double xx = sat - cx * t * cy;
+    const double yy = std::sin(ax) * t * cy;
+    const double zz = std::sin(ay) * t;
+    return shown(lat, lon, std::atan2(zz, std::sqrt(xx * xx + yy * yy)) * kRadToDeg,
+                 std::atan2(yy, xx) * kRadToDeg + st.domain.plon);
+}
+
+} // namespace
+
+int untran_satellite(State &st, double x, double y, float *lat, float *lon) {
+    if (st.sat_ratio == kMissingF) derive_satellite(st);
+    if (st.domain.ellipsoid != 0) return untran_satellite_ellipsoid(st, x, y, lat, lon);
+    return untran_satellite_sphere(st, x, y, lat, lon);
+}
+
+} // namespace qmx::maptran

@@ -1,0 +1,186 @@
+// The projection module's shared inside (internal, not installed): the
+// state record, the constants every family of projections uses, the small
+// degree helpers and the per-family transforms. Only the module's own files
+// include it; the one State object lives in maptran.cpp and is handed to
+// the family functions by reference.
+//
+// Files of the module:
+//   maptran.cpp              set-up, dispatch, grid conversions, plot grid
+//   maptran_conformal.cpp    polar stereographic, Mercator, Lambert conformal
+//   maptran_azimuthal.cpp    orthographic, gnomonic, Lambert azimuthal
+//                            equal-area, satellite view
+//   maptran_world.cpp        latitude-longitude and Mollweide
+//   maptran_frames.cpp       diagram and plot frames
+//   maptran_direction.cpp    direction adjustment between true and grid north
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "domain/region.h"
+#include "map/proj_codes_internal.h"
+#include "util/missing_internal.h"
+#include "util/tools.h"
+
+namespace qmx::maptran {
+
+using qmx::f32;
+using qmx::kMissingD;
+using qmx::kMissingF;
+
+// The library's own degree factor: slightly above pi/180 (by about 2e-15
+// relative). It is kept on purpose, digit for digit, so results agree with
+// every stored result of the library. With it the cosine of "90 degrees" is
+// about -3.4e-15 instead of 0, which would put a point exactly on an
+// orthographic rim a hair behind it; kRimSlack absorbs that (see the
+// orthographic transform).
+inline constexpr double kDegToRad = 0.017453292519943334;
+inline constexpr double kRadToDeg = 57.295779513082195;
+inline constexpr double kTwoRadToDeg = 114.59155902616439;
+
+// The earth of every map projection: a sphere of radius 6371.22 km, in the
+// plane's units of 100 km. It is not the 63.713 of the great-circle distance
+// formula (calc_earth_dist): the projections keep the radius their stored
+// grids were made with, the distance formula the mean radius of its own
+// source. Do not merge the two.
+inline constexpr double kEarthRadius = 63.7122;
+
+// One step of 1 km on the earth, in degrees of latitude: the direction
+// steps and MAP_offset move by it.
+inline constexpr double kKmPerDegree = 111.195;
+
+// Every real kept here and every result is single precision (the
+// interface's float); derived constants are marked -9999 until the first
+// transform after a set-up derives them.
+// The record of "no projection installed".
+inline constexpr DomainRecord kNoDomain = {-9999,     kMissingF, kMissingF, kMissingF, 0.0f,
+                                           0.0f,      0.0f,      0.0f,      kMissingF, kMissingF,
+                                           kMissingF, kMissingF, -9999,     -9999,     0};
+
+struct State {
+    DomainRecord domain = kNoDomain;
+    float xfactor = kMissingF; // -9999: derive at the next transform
+    float yfactor = kMissingF;
+    float tlat1 = 30.0f;
+    float tlat2 = 60.0f;
+    float scale = 0.0f;
+    float mult = 0.0f;
+    // The satellite radius before any satellite domain is installed: 421.64
+    // (42164 km, the geostationary orbit). A satellite domain without its
+    // own radius gets 421.61 instead (see MAP_domain); both numbers are
+    // stored results of the library, so neither replaces the other.
+    float sat_rad = 421.64f;
+    float sat_rad2 = 177780.3f;
+    float sat_rad4 = 3.1605832e10f;
+    float sat2_earth2 = 173720.94f;
+    float sat_ratio = kMissingF; // -9999: derive at the next transform
+    float earth_ratio = kMissingF;
+    float earth_ratio2 = kMissingF;
+    float limits[4] = {kMissingF, kMissingF, kMissingF, kMissingF};
+    float view[4] = {kMissingF, kMissingF, kMissingF, kMissingF};
+    std::unique_ptr<int[]> grid;
+    int grid_limit = 0;
+    int plot_grid_len = 0;
+    // Gnomonic: sin and cos of plat in full precision, derived together
+    // with xfactor.
+    double sin_plat = 0.0;
+    double cos_plat = 1.0;
+    // Lambert azimuthal: sin and cos of the plat whose bits are kept beside
+    // them (derived again when plat changes).
+    double lambaz_sin = 0.0;
+    double lambaz_cos = 1.0;
+    uint32_t lambaz_plat_bits = 0;
+    bool lambaz_derived = false;
+};
+
+inline bool missing(double v) {
+    return v == kMissingD;
+}
+
+inline double sind(double deg) {
+    return std::sin(deg * kDegToRad);
+}
+inline double cosd(double deg) {
+    return std::cos(deg * kDegToRad);
+}
+inline double tand(double deg) {
+    return std::tan(deg * kDegToRad);
+}
+// Sine and cosine of one angle, computed once before any branch so the
+// compiler makes them one sincos call; the bits are those of sind and cosd.
+inline void sincosd(double deg, double &s, double &c) {
+    s = sind(deg);
+    c = cosd(deg);
+}
+inline double atan2d(double a, double b) {
+    return std::atan2(a, b) * kRadToDeg;
+}
+
+// Arc sine that tolerates an argument a rounding step beyond +-1 (a float
+// radius compared with the double one), where the true value is +-90.
+inline double asin_clamped(double v) {
+    if (v > 1.0) return std::asin(1.0);
+    if (v < -1.0) return std::asin(-1.0);
+    return std::asin(v);
+}
+
+// The one failure path of a transform: both outputs missing, status 0.
+inline int not_shown(float *x, float *y) {
+    *x = kMissingF;
+    *y = kMissingF;
+    return 0;
+}
+
+// A transform's result, each coordinate rounded to 32 bits: status 1.
+inline int shown(float *x, float *y, double xv, double yv) {
+    *x = f32(xv);
+    *y = f32(yv);
+    return 1;
+}
+
+// ---- Per-family transforms (forward: phi latitude, dlon longitude minus
+// plon in -180..180 plus the wrap the dispatch leaves; inverse: plane
+// point). Each derives its per-domain constants on the first call after a
+// set-up. ----
+
+// The module's one state (defined in maptran.cpp), for the files that work
+// outside the per-point dispatch.
+State &state();
+
+// maptran_conformal.cpp
+int tran_polar(State &st, double phi, double dlon, float *x, float *y);
+int untran_polar(State &st, double x, double y, float *lat, float *lon);
+int tran_mercator(const State &st, double phi, double dlon, float *x, float *y);
+int untran_mercator(const State &st, double x, double y, float *lat, float *lon);
+// The Lambert conformal forward transform takes the longitude itself: the
+// cone's angle wraps against plon on its own.
+int tran_lambert(State &st, double phi, double lon, float *x, float *y);
+int untran_lambert(State &st, double x, double y, float *lat, float *lon);
+// The angle (degrees) by which the grid's up turns from true north at the
+// plane point (x, y) of a polar stereographic or Lambert conformal map.
+double grid_turn(State &st, double x, double y);
+
+// maptran_azimuthal.cpp
+int tran_ortho(State &st, double phi, double dlon, float *x, float *y);
+int untran_ortho(State &st, double x, double y, float *lat, float *lon);
+int tran_gnomonic(State &st, double phi, double dlon, float *x, float *y);
+int untran_gnomonic(State &st, double x, double y, float *lat, float *lon);
+int tran_lambaz(State &st, double phi, double dlon, float *x, float *y);
+int untran_lambaz(State &st, double x, double y, float *lat, float *lon);
+int tran_satellite(State &st, double phi, double dlon, float *x, float *y);
+int untran_satellite(State &st, double x, double y, float *lat, float *lon);
+
+// maptran_world.cpp
+int tran_latlon(double phi, double dlon, float *x, float *y);
+int untran_latlon(const State &st, double x, double y, float *lat, float *lon);
+int tran_mollweide(double phi, double dlon, float *x, float *y);
+int untran_mollweide(const State &st, double x, double y, float *lat, float *lon);
+
+// maptran_frames.cpp: the data pair (a, b) of a diagram or plot frame to
+// its plane point and back, and the frame's limits at set-up.
+int tran_frame(State &st, int proj, double a, double b, float *x, float *y);
+int untran_frame(State &st, int proj, double x, double y, float *a, float *b);
+void set_frame_limits(State &st);
+
+} // namespace qmx::maptran

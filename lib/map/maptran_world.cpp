@@ -1,0 +1,92 @@
+// The whole-world maps: latitude-longitude (plate carree) and Mollweide,
+// each with its forward and inverse transform (neither derives anything).
+//
+// Formulas: Snyder, "Map Projections: A Working Manual" (USGS Professional
+// Paper 1395, 1987), for the sphere of radius kEarthRadius.
+#include <cmath>
+
+#include "map/maptran_internal.h"
+
+namespace qmx::maptran {
+
+namespace {
+
+// pi as the Mollweide iteration uses it: thirteen decimals, not M_PI. The
+// stored Mollweide results were made with it.
+constexpr double kMollPi = 3.1415926535898;
+constexpr double kMollTolerance = 1e-10;
+constexpr int kMollSteps = 15;
+// Within this band of a pole the point is the pole: x = 0.
+constexpr double kMollPoleBand = 89.99;
+
+} // namespace
+
+// ---- Latitude-longitude (equidistant cylindrical, Snyder ch. 12, in
+// degrees: x the longitude from plon, y the latitude) ----
+
+int tran_latlon(double phi, double dlon, float *x, float *y) {
+    double xv = dlon;
+    if (xv > 180.0) xv -= 360.0;
+    if (xv < -180.0) xv += 360.0;
+    return shown(x, y, xv, phi);
+}
+
+int untran_latlon(const State &st, double x, double y, float *lat, float *lon) {
+    double l = x + st.domain.plon;
+    if (l > 180.0) {
+        l -= 360.0;
+    } else if (l < -180.0) {
+        l += 360.0;
+    }
+    return shown(lat, lon, y, l);
+}
+
+// ---- Mollweide (Snyder ch. 31) ----
+
+// Scaled by 1/sqrt 2: x = R (dlon/90) cos t, y = R sin t (eqs. 31-1, 31-2
+// over sqrt 2), with 2t + sin 2t = pi sin phi solved by the Newton steps of
+// eq. 31-4, each rounded to 32 bits.
+int tran_mollweide(double phi, double dlon, float *x, float *y) {
+    double t = f32(phi * kDegToRad);
+    // The sine of the start angle serves the right-hand side and the first
+    // step; each step's sine and cosine come from one sincos.
+    double sin_t = std::sin(t);
+    double cos_t = std::cos(t);
+    const double k = f32(kMollPi * sin_t);
+    for (int i = 0; i < kMollSteps; ++i) {
+        if (i > 0) {
+            sin_t = std::sin(t);
+            cos_t = std::cos(t);
+        }
+        const double delta = f32(-(t + sin_t - k) / (1.0 + cos_t));
+        const double next = f32(t + delta);
+        // With the angle rounded to 32 bits the step seldom falls below the
+        // bound: it stalls where it no longer changes the rounded angle.
+        // A step depends on the angle alone, so once the angle repeats every
+        // later step repeats it too: stopping here gives the same bits as
+        // running out the steps (about 5 steps instead of 15).
+        if (next == t) break;
+        t = next;
+        if (std::fabs(delta) < kMollTolerance) break;
+    }
+    const double theta = t / 2.0;
+    if (dlon > 180.0) dlon -= 360.0;
+    if (dlon < -180.0) dlon += 360.0;
+    double xv = kEarthRadius * dlon / 90.0 * std::cos(theta);
+    if (phi > kMollPoleBand || phi < -kMollPoleBand) xv = 0.0;
+    return shown(x, y, xv, kEarthRadius * std::sin(theta));
+}
+
+// theta = asin(y / R), phi = asin((2 theta + sin 2 theta) / pi),
+// lon = plon + 90 x / (R cos theta) (eqs. 31-8 to 31-10, scaled).
+int untran_mollweide(const State &st, double x, double y, float *lat, float *lon) {
+    const double s = y / kEarthRadius;
+    if (s < -1.0 || s > 1.0) return not_shown(lat, lon);
+    const double theta = f32(std::asin(s));
+    const double l = f32(x * 90.0 / (std::cos(theta) * kEarthRadius) + st.domain.plon);
+    const double q = f32((std::sin(2.0 * theta) + 2.0 * theta) / kMollPi);
+    if (q < -1.0 || q > 1.0) return not_shown(lat, lon);
+    return shown(lat, lon, std::asin(q) * kRadToDeg, l);
+}
+
+} // namespace qmx::maptran

@@ -1,0 +1,39 @@
+// Opening the files the library reads as data (internal, not installed).
+//
+// Defaults files, region and station databases and naming-convention files
+// are read by name, and their names come from places a user does not always
+// look at: the working directory, a domain text, a resource, an environment
+// variable. Every reader opens them through open_data_file, so that one set
+// of rules holds everywhere:
+//  - the standard-input names of FILE_is_stdio give standard input;
+//  - a "|command" name is refused: data never starts a command (message
+//    files keep their pipe forms; they do not come through here);
+//  - anything but a regular file (a FIFO, a device, a directory) is refused
+//    without being waited on: its type is read before the open, and the open
+//    itself does not block, so a FIFO with no writer or /dev/zero cannot
+//    hang the program;
+//  - for a defaults file (Trust::kOwner) the file must also belong to the
+//    user running the program or to root, and no one else may write to it,
+//    as established tools require of their start-up files: a file that
+//    someone else could have written may set a message pipe.
+// A refusal is printed at the warning class, naming the file and the
+// reason; a file that does not exist is not reported (the callers have
+// their own messages for it).
+#pragma once
+
+#include <cstdio>
+
+namespace qmx::files {
+
+enum class Trust {
+    kAnyOwner, // a database: any regular file the user may read
+    kOwner,    // a defaults file: also owned by the user or root, not
+               // writable by group or others
+};
+
+// Opens `name` ("~" expanded) for reading by the rules above. `who` is the
+// operation named in the warnings ("DEF_open"). Returns the stream (close it
+// with FILE_close), or none when the file is missing, unreadable or refused.
+std::FILE *open_data_file(const char *name, const char *who, Trust trust = Trust::kAnyOwner);
+
+} // namespace qmx::files

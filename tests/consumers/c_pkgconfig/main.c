@@ -1,0 +1,31 @@
+/* A C caller of the installed library, built with
+ *   cc main.c $(pkg-config --cflags --libs qmx)
+ * It never calls RES_init: the region "us" and the station "id:DEN" must
+ * still decode from the installed data directory. */
+#include <math.h>
+#include <stdio.h>
+
+#include "qmx.h"
+
+int main(void) {
+    DomainRecord d;
+    float x = 0.0f, y = 0.0f;
+    /* Only results, errors and warnings: the library's progress messages
+     * would otherwise reach standard output. */
+    MESS_set(0, 0xFF);
+
+    DOM_init(&d);
+    if (DOM_decode("us", &d) != 2) return 1; /* a region of the database */
+    if (d.proj != 1 || fabsf(d.clat - 39.0f) > 1e-6f || fabsf(d.clon + 97.0f) > 1e-6f) return 2;
+
+    DOM_init(&d);
+    if (DOM_decode("ps,id:DEN,25,17,1,1", &d) != 1) return 3; /* a station */
+    if (fabsf(d.clat - 39.77f) > 1e-4f || fabsf(d.clon + 104.87f) > 1e-4f) return 4;
+    if (MAP_domain(&d) != 0) return 5;
+    /* The centre of the domain is the centre of its grid. */
+    if (MAP_tran(d.clat, d.clon, &x, &y) != 1) return 6;
+    if (MAP_grid_untran(x, y, &x, &y) != 0) return 7;
+    if (fabsf(x - 12.0f) > 1e-3f || fabsf(y - 8.0f) > 1e-3f) return 8;
+    printf("c_pkgconfig: %s\n", FILE_data_dir());
+    return 0;
+}

@@ -1,0 +1,291 @@
+// Bit-identity pin of the projection module: every transform over dense sets
+// of points, for each map projection and its variants and for the diagram
+// frames, compared with a table captured from the reference implementation.
+//
+// The table (maptran_pin.txt beside this file) holds, per case, kind of
+// conversion and block of input rows, a 64-bit FNV-1a hash of the statuses
+// and of the exact bits of every output; the limits of each case are kept
+// as plain hexadecimal float bits. Any change of a single output bit fails
+// the block it falls in, named with the range of inputs it covers.
+//
+// Regenerate only on purpose, when an output is meant to change:
+//   QMX_PIN_WRITE=1 ./maptran_pin_test
+// writes the table into the source tree; review the diff like code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "map/map_testing.h"
+#include "map/maptran.h"
+
+namespace {
+
+using maptest::make_domain;
+
+const std::string kTablePath = std::string(QMX_SOURCE_DIR) + "/tests/map/maptran_pin.txt";
+
+// Written into every output before a call, so that outputs a transform
+// leaves untouched hash the same every time.
+constexpr float kUntouched = 12345.0f;
+
+uint32_t bits(float v) {
+    uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void add(uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    }
+    void add_result(int status, float a, float b) {
+        add(static_cast<uint32_t>(status));
+        add(bits(a));
+        add(bits(b));
+    }
+};
+
+struct PinCase {
+    const char *name;
+    DomainRecord domain;
+    bool view = false; // the diagrams that need a plot rectangle get one
+};
+
+DomainRecord with(DomainRecord d, float plat, float plon, float p1 = -9999.0f, float p2 = -9999.0f,
+                  int ellipsoid = 0) {
+    d.plat = plat;
+    d.plon = plon;
+    d.param1 = p1;
+    d.param2 = p2;
+    d.ellipsoid = ellipsoid;
+    return d;
+}
+
+std::vector<PinCase> cases() {
+    const float m = maptest::kMiss;
+    std::vector<PinCase> c = {
+        {"ps_north", make_domain(1, 40, -100)},
+        {"ps_north_true45", with(make_domain(1, 60, -105), 90, -105, 45)},
+        {"ps_south", make_domain(1, -70, 30)},
+        {"latlon", make_domain(2, 0, 0, 144, 73, 2.5f, 2.5f)},
+        {"latlon_dateline", make_domain(2, 30, 170, 61, 41, 1, 1)},
+        {"mercator", make_domain(3, 20, -60)},
+        {"lambert", with(make_domain(4, 40, -100), 40, -100, 30, 60)},
+        {"lambert_south", with(make_domain(4, -35, 140), -35, 140, -30, -60)},
+        {"lambert_tangent", with(make_domain(4, 45, 10), 45, 10, 45)},
+        {"lambert_default", make_domain(4, 50, -20)},
+        {"ortho", make_domain(5, 40, -100)},
+        {"ortho_equator", make_domain(5, 0, 0)},
+        {"ortho_pole", make_domain(5, 90, 0)},
+        {"gnomonic", make_domain(6, 40, -100)},
+        {"gnomonic_south_pole", make_domain(6, -90, 0)},
+        {"mollweide", make_domain(7, 0, 0, 61, 31, 4, 4)},
+        {"mollweide_shifted", make_domain(7, 30, -100)},
+        {"lambaz", make_domain(8, 40, -100)},
+        {"lambaz_north_pole", make_domain(8, 90, 0)},
+        {"lambaz_south_pole", make_domain(8, -90, 0)},
+        {"lambaz_equator", make_domain(8, 0, 0)},
+        {"satellite", with(make_domain(9, 0, -75, 61, 61, 2, 2), 0, -75)},
+        {"satellite_ellipsoid", with(make_domain(9, 0, -75, 61, 61, 2, 2), 0, -75, m, m, 1)},
+        {"satellite_radius", with(make_domain(9, 20, 10, 61, 61, 2, 2), 0, 10, 422.0f)},
+        {"satellite_angles", with(make_domain(9, 0, 140, 61, 61, 2, 2), 0, 140, m, 1.0f)},
+        {"satellite_ellipsoid_angles",
+         with(make_domain(9, 0, 140, 61, 61, 2, 2), 0, 140, 421.0f, 1.0f, 1)},
+        {"frame_xy", make_domain(20, 5, 100, 100, 50, 10, 5)},
+        {"frame_xlogy", make_domain(22, 0, 10, 25, 17, 5, 90)},
+        {"frame_hodograph", make_domain(23, -20, -20, 25, 17, 40, 40)},
+        {"frame_cat", make_domain(24, 0, 0, 100, 50, 10, 5)},
+        {"frame_xp", make_domain(25, 0, 0, 100, 50, 10, 5)},
+        {"frame_skewt", make_domain(40, -40, 1050, 25, 17, 80, -950), true},
+        {"frame_stuve", make_domain(41, -40, 1050, 25, 17, 80, -950)},
+        {"frame_emagram", make_domain(42, -40, 1050, 25, 17, 80, -950)},
+        {"frame_tephigram", make_domain(43, -40, 244.69193f, 25, 17, 80, 158.73686f), true},
+        {"frame_tephigram_unrotated", make_domain(44, -40, 1050, 25, 17, 80, -950)},
+        {"frame_pixel", make_domain(99, 0, 0, 25, 17, 640, 480)},
+    };
+    return c;
+}
+
+void install_case(const PinCase &pc) {
+    ASSERT_EQ(MAP_domain(&pc.domain), 0);
+    if (pc.view) {
+        const float view[4] = {0, 100, 0, 100};
+        MAP_set_view(view);
+    }
+}
+
+bool is_earth(const PinCase &pc) {
+    return pc.domain.proj >= 1 && pc.domain.proj <= 9;
+}
+
+// A rows-by-cols sweep over [lo0, hi0] x [lo1, hi1]. The regular sweep hits
+// round values (poles, the equator, the rims 90 degrees out); the irregular
+// one is shifted by fractions of a step so no two cases share a pattern of
+// round inputs.
+struct Sweep {
+    double lo0, hi0, lo1, hi1;
+    int n0, n1;
+    double shift = 0.0;
+    float at0(int i) const {
+        return static_cast<float>(lo0 + (hi0 - lo0) * (i + shift * 0.6180339887) / (n0 - 1));
+    }
+    float at1(int j) const {
+        return static_cast<float>(lo1 + (hi1 - lo1) * (j + shift * 0.4142135623) / (n1 - 1));
+    }
+};
+
+constexpr int kRowsPerBlock = 11;
+
+using Conversion = std::function<int(float, float, float *, float *)>;
+
+// One table entry per block of kRowsPerBlock rows of the sweep.
+void hash_sweep(const std::string &prefix, const Sweep &s, const Conversion &fn,
+                std::map<std::string, std::string> &out) {
+    for (int first = 0; first < s.n0; first += kRowsPerBlock) {
+        Hash h;
+        const int last = std::min(s.n0, first + kRowsPerBlock) - 1;
+        for (int i = first; i <= last; ++i) {
+            for (int j = 0; j < s.n1; ++j) {
+                float a = kUntouched;
+                float b = kUntouched;
+                const int status = fn(s.at0(i), s.at1(j), &a, &b);
+                h.add_result(status, a, b);
+            }
+        }
+        char key[160];
+        std::snprintf(key, sizeof key, "%s %g..%g", prefix.c_str(),
+                      static_cast<double>(s.at0(first)), static_cast<double>(s.at0(last)));
+        char val[32];
+        std::snprintf(val, sizeof val, "%016llx", static_cast<unsigned long long>(h.h));
+        out[key] = val;
+    }
+}
+
+// Every pinned value of one case, keyed by a readable description.
+std::map<std::string, std::string> pin_case(const PinCase &pc) {
+    std::map<std::string, std::string> out;
+    install_case(pc);
+    const std::string name = pc.name;
+    float l[4];
+    MAP_get_limits(l);
+    char lim[64];
+    std::snprintf(lim, sizeof lim, "%08x %08x %08x %08x", bits(l[0]), bits(l[1]), bits(l[2]),
+                  bits(l[3]));
+    out[name + " limits"] = lim;
+
+    // Earth points (or data pairs of a frame: temperature, pressure).
+    std::vector<Sweep> forward;
+    if (is_earth(pc)) {
+        forward = {{-90, 90, -180, 180, 121, 121, 0.0},
+                   {-90, 90, -180, 180, 121, 121, 1.0},
+                   {-95, 95, -540, 540, 23, 23, 0.5}};
+    } else {
+        forward = {{-100, 60, 1, 1100, 81, 81, 0.0}, {-100, 60, 1, 1100, 81, 81, 1.0}};
+    }
+    for (size_t k = 0; k < forward.size(); ++k) {
+        hash_sweep(name + " tran" + std::to_string(k), forward[k], MAP_tran, out);
+    }
+
+    // Plane points: the whole plane any earth projection covers, and the
+    // domain rectangle widened to three times its size.
+    const double wx = l[1] - l[0];
+    const double wy = l[3] - l[2];
+    const Sweep world{-210, 210, -210, 210, 121, 121, 0.37};
+    const Sweep local{l[0] - wx, l[1] + wx, l[2] - wy, l[3] + wy, 99, 99, 0.0};
+    // The sweep runs over x (rows) and y (columns): untran takes (x, y).
+    hash_sweep(name + " untran_world", world, MAP_untran, out);
+    hash_sweep(name + " untran_local", local, MAP_untran, out);
+    hash_sweep(name + " grid_untran", local, MAP_grid_untran, out);
+    const Sweep grid{-3, pc.domain.nx + 2.0, -3, pc.domain.ny + 2.0, 61, 61, 0.25};
+    hash_sweep(name + " grid_tran", grid, MAP_grid_tran, out);
+
+    // Direction adjustment over the domain, in three directions. The
+    // satellite grid-to-earth direction is left out: it is solved, not
+    // stepped, and pinned by its round-trip test instead.
+    if (is_earth(pc)) {
+        const Sweep dirs{l[0], l[1], l[2], l[3], 23, 23, 0.5};
+        for (float dir : {0.0f, 45.0f, 315.0f}) {
+            const std::string d = std::to_string(static_cast<int>(dir));
+            hash_sweep(
+                name + " dir_adj" + d, dirs,
+                [dir](float x, float y, float *a, float *b) {
+                    *a = MAP_dir_adj(dir, x, y);
+                    *b = MAP_uvdir_adj(0, 0, x, y);
+                    return 0;
+                },
+                out);
+            if (pc.domain.proj == 9) continue;
+            hash_sweep(
+                name + " undir_adj" + d, dirs,
+                [dir](float x, float y, float *a, float *b) {
+                    *a = MAP_undir_adj(dir, x, y);
+                    *b = MAP_factor(x);
+                    return 0;
+                },
+                out);
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::string> read_table() {
+    std::map<std::string, std::string> table;
+    std::ifstream in(kTablePath);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t bar = line.find(" = ");
+        if (bar == std::string::npos) continue;
+        table[line.substr(0, bar)] = line.substr(bar + 3);
+    }
+    return table;
+}
+
+TEST(MapPin, EveryOutputBitAsCaptured) {
+    std::map<std::string, std::string> now;
+    for (const PinCase &pc : cases()) {
+        std::map<std::string, std::string> one = pin_case(pc);
+        now.insert(one.begin(), one.end());
+    }
+    if (const char *w = std::getenv("QMX_PIN_WRITE"); w != nullptr && *w == '1') {
+        std::ofstream out(kTablePath);
+        out << "# Projection module bit-identity pin (see maptran_pin_test.cpp).\n"
+               "# <case> <conversion><sweep> <first..last row input> = FNV-1a 64 of\n"
+               "# statuses and output bits; limits as float bits xmin xmax ymin ymax.\n";
+        for (const auto &[k, v] : now) {
+            out << k << " = " << v << "\n";
+        }
+        GTEST_SKIP() << "table written to " << kTablePath;
+    }
+    const std::map<std::string, std::string> table = read_table();
+    ASSERT_FALSE(table.empty()) << "no table at " << kTablePath;
+    EXPECT_EQ(table.size(), now.size()) << "the table and the sweeps cover different blocks";
+    int differ = 0;
+    for (const auto &[k, v] : now) {
+        const auto it = table.find(k);
+        if (it == table.end()) {
+            ADD_FAILURE() << "not in the table: " << k;
+            ++differ;
+        } else if (it->second != v) {
+            ADD_FAILURE() << "changed: " << k << " (was " << it->second << ", now " << v << ")";
+            ++differ;
+        }
+        if (differ > 40) break;
+    }
+}
+
+} // namespace

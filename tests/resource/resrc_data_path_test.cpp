@@ -1,0 +1,35 @@
+// Where a library caller finds the databases: before the resources are
+// resolved, an absent file_path is the installed data directory; once a
+// program resolved them, an absent file_path stays absent (the current
+// directory), as every command has always had it. One test, because the
+// store keeps what RES_init put there for the rest of the process.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "resource/resrc.h"
+#include "util/files.h"
+
+namespace {
+
+const int kKeys[] = {48, 0}; // file_path
+const int kNone[] = {0};
+
+TEST(ResDataPath, FilePathBeforeAndAfterTheProgramResolvedItsResources) {
+    const char *dir = RES_get("file_path");
+    ASSERT_NE(dir, nullptr) << "a caller without RES_init finds the installed data";
+    EXPECT_STREQ(dir, FILE_data_dir());
+    EXPECT_NE(std::string(dir), "");
+    EXPECT_EQ(RES_get("plot_domain"), nullptr) << "only file_path falls back";
+
+    const char *plain[] = {"prog"};
+    RES_init(1, plain, kKeys, kNone);
+    EXPECT_EQ(RES_get("file_path"), nullptr) << "a resolved program keeps it absent";
+
+    const char *with_path[] = {"prog", "-fp", "/some/where"};
+    RES_init(3, with_path, kKeys, kNone);
+    ASSERT_NE(RES_get("file_path"), nullptr);
+    EXPECT_STREQ(RES_get("file_path"), "/some/where");
+}
+
+} // namespace
