@@ -184,7 +184,8 @@ int output_status() {
     RES_help_print(name, kResKey, kResPos);
     MESS_print(MESS_PRINT, " trans       Specifies the transform type:\n");
     MESS_print(MESS_PRINT, "               earth2proj, proj2earth, earth2grid, grid2earth\n");
-    MESS_print(MESS_PRINT, " coordin     Specifies the input coordinates: lat,lon or x,y or gx,gy\n");
+    MESS_print(MESS_PRINT,
+               " coordin     Specifies the input coordinates: lat,lon or x,y or gx,gy\n");
     QMX_exit(output_status());
 }
 
