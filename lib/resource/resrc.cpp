@@ -27,7 +27,6 @@
 #include "util/text_internal.h"
 #include "util/tools.h"
 
-
 namespace {
 
 constexpr int kNoIndex = QMX_MISSING; // entry that belongs to no option row
