@@ -370,9 +370,7 @@ int expand_template(const DateRecord *date, std::string &result) {
         return 1;
     }
     if (FILE_is_stdio(st.conv.c_str())) {
-        // Not `= "-"`: GCC 12 misreports that inlined copy as overlapping
-        // (-Wrestrict, its bug 105329).
-        result.assign(1, '-');
+        result = "-";
         st.filename_type = 0;
         return 1;
     }

@@ -738,9 +738,7 @@ int FILE_set_file(const char *name_in, char *out, size_t size) {
         nm.filename_type = 1;
     } else if (FILE_is_stdio(name.c_str()) ||
                (!nm.conv.empty() && FILE_is_stdio(nm.conv.c_str()))) {
-        // Not `= "-"`: GCC 12 misreports that inlined copy as overlapping
-        // (-Wrestrict, its bug 105329).
-        result.assign(1, '-');
+        result = "-";
         nm.filename = result;
         nm.filename_type = 0;
     } else if (!nm.conv.empty()) {

@@ -54,9 +54,7 @@ Menu numbered(int n) {
     for (int i = 1; i <= n; ++i) {
         names.push_back("Choice " + std::to_string(i));
         const char *label = names.back().c_str();
-        // Appended, not `"c" + ...`: GCC 12 misreports the inlined insert as
-        // an overlapping copy (-Wrestrict, its bug 105651).
-        names.push_back(std::string("c").append(std::to_string(i)));
+        names.push_back("c" + std::to_string(i));
         specs.push_back({label, names.back().c_str(), 100 + i, 1, 0});
     }
     specs.push_back({nullptr, nullptr, 0, 0, 0});
