@@ -85,12 +85,10 @@ constexpr std::array<Conversion, 6> kConversions{{
 constexpr const char *kCorners2Proj = "corners2proj";
 constexpr const char *kCorners2Earth = "corners2earth";
 
-bool same_name(const std::string &a, const char *b) {
-    return qmx::text::iequals(a, b);
-}
+using qmx::text::iequals;
 
 bool is_corners(const std::string &name) {
-    return same_name(name, kCorners2Proj) || same_name(name, kCorners2Earth);
+    return iequals(name, kCorners2Proj) || iequals(name, kCorners2Earth);
 }
 
 // Reads "a,b" as the scan format "%f,%f" would (blanks before each number,
@@ -387,14 +385,14 @@ int main(int argc, char **argv) {
     }
 
     if (is_corners(conversion)) {
-        const char *chain = same_name(conversion, kCorners2Earth) ? "grid2earth" : "grid2proj";
+        const char *chain = iequals(conversion, kCorners2Earth) ? "grid2earth" : "grid2proj";
         for (const Conversion &c : kConversions)
-            if (same_name(c.name, chain)) print_corners(dom, c);
+            if (iequals(c.name, chain)) print_corners(dom, c);
         return status(true);
     }
 
     for (const Conversion &c : kConversions)
-        if (same_name(conversion, c.name))
+        if (iequals(conversion, c.name))
             return status(convert_input(c, have_coordinates, coordinates));
 
     // No answer at the prompt (an empty line, the end of input) ends the

@@ -46,7 +46,7 @@ cp "$here/corpus/$target/"* "$work/corpus/" 2>/dev/null || true
 case $target in
 region_file) { echo ne; cat "$root/data/qmx.reg"; } >"$work/corpus/shipped_qmx_reg" ;;
 station_file) { echo DEN; head -c 4000 "$root/data/sao.cty"; } >"$work/corpus/shipped_sao_cty" ;;
-station_table) { echo "ST=CO:P<3,72469"; head -c 4000 "$root/data/sao.cty"; } >"$work/corpus/shipped_sao_cty" ;;
+station_query) { echo "ST=CO:P<3,72469"; echo DEN; head -c 4000 "$root/data/sao.cty"; } >"$work/corpus/shipped_sao_cty" ;;
 defaults_file) cp "$root/data/qmx.cfg.in" "$work/corpus/shipped_qmx_cfg" ;;
 esac
 

@@ -14,12 +14,12 @@
 #include <ctime>
 #include <string>
 
-#include "console/system.h"
 #include "resource/flag.h"
 #include "util/date.h"
 #include "util/files.h"
 #include "util/string.h"
 #include "util/text_internal.h"
+#include "util/version_internal.h"
 
 namespace {
 
@@ -278,7 +278,7 @@ int MESS_print(unsigned int cls, const char *fmt, ...) {
 }
 
 int MESS_print_prog(const char *title) {
-    MESS_print(MESS_MESS, "      %s (Ver %s)\n\n", title ? title : "", QMX_version());
+    MESS_print(MESS_MESS, "      %s (Ver %s)\n\n", title ? title : "", qmx::kVersion);
     return 0;
 }
 

@@ -29,12 +29,12 @@
 #include "util/text_internal.h"
 #include "util/missing_internal.h"
 #include "util/tools.h"
+#include "util/version_internal.h"
 
 extern char **environ;
 
 namespace {
 
-constexpr const char *kVersion = "5.58.3-CYGWIN-X11";
 constexpr int kNumProcs = 10;
 constexpr size_t kMaxProcName = 15;
 constexpr size_t kMaxProcFile = 95;
@@ -117,6 +117,28 @@ template <typename Parse> Scan scan_number(const std::string &line, Parse parse)
     return parse(p) ? Scan::Converted : Scan::NoMatch;
 }
 
+// Asks until the answer is blank or begins with a number, which `scan` (a
+// text-toolkit scanner) reads; a "set" or "exit" line is obeyed and the
+// question asked again, as is an answer without a number. 0 at the end of
+// the input or for a blank answer.
+template <typename T, typename Scanner> T prompt_number(const char *prompt, Scanner scan) {
+    std::string line;
+    for (;;) {
+        T value = 0;
+        show_prompt(prompt);
+        if (!read_answer(line)) return 0;
+        const Scan s = scan_number(line, [&value, &scan](const char *p) {
+            const auto v = scan(p);
+            if (!v.ok()) return false;
+            value = v.value;
+            return true;
+        });
+        if (QMX_set_command(line.c_str())) continue;
+        if (s == Scan::NoMatch) continue;
+        return value;
+    }
+}
+
 // Waits for `pid`; every other child that ends meanwhile is removed from the
 // process table. The child's exit status, 0 when a signal ended it.
 int wait_for(pid_t pid) {
@@ -172,7 +194,7 @@ bool redirect(int target, const char *path, int flags) {
 } // namespace
 
 const char *QMX_version(void) {
-    return kVersion;
+    return qmx::kVersion;
 }
 
 void QMX_exit(int status) {
@@ -259,40 +281,12 @@ char *QMX_promptl(const char *prompt, char *buf, size_t size) {
 }
 
 float QMX_promptf(const char *prompt) {
-    std::string line;
-    for (;;) {
-        float value = 0.0f;
-        show_prompt(prompt);
-        if (!read_answer(line)) return 0.0f;
-        const Scan s = scan_number(line, [&value](const char *p) {
-            const auto v = qmx::text::scan_float(p);
-            if (!v.ok()) return false;
-            value = v.value;
-            return true;
-        });
-        if (QMX_set_command(line.c_str())) continue;
-        if (s == Scan::NoMatch) continue;
-        return value;
-    }
+    return prompt_number<float>(prompt, [](const char *p) { return qmx::text::scan_float(p); });
 }
 
 int QMX_promptd(const char *prompt) {
-    std::string line;
-    for (;;) {
-        int value = 0;
-        show_prompt(prompt);
-        if (!read_answer(line)) return 0;
-        const Scan s = scan_number(line, [&value](const char *p) {
-            // Out-of-range answers are held at the ends of the int range.
-            const auto v = qmx::text::scan_int(p);
-            if (!v.ok()) return false;
-            value = v.value;
-            return true;
-        });
-        if (QMX_set_command(line.c_str())) continue;
-        if (s == Scan::NoMatch) continue;
-        return value;
-    }
+    // Out-of-range answers are held at the ends of the int range.
+    return prompt_number<int>(prompt, [](const char *p) { return qmx::text::scan_int(p); });
 }
 
 int QMX_add_proc(int pid, const char *name) {

@@ -6,7 +6,6 @@
 
 #include <strings.h>
 
-#include <cctype>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -106,7 +105,7 @@ void decode_priority(const char *code, CtyRecord *rec) {
         rec->star1 = '*';
         ++p;
     }
-    rec->prior = std::isdigit(static_cast<unsigned char>(*p)) ? *p - '0' : kBadPriority;
+    rec->prior = qmx::text::is_digit(*p) ? *p - '0' : kBadPriority;
     if (*p != '\0') ++p;
     if (*p == '*') rec->star2 = '*';
 }

@@ -103,13 +103,11 @@ size_t last_component(std::string_view key) {
     return at == std::string_view::npos ? at : at + 1;
 }
 
-bool same_tag(const std::string &a, const std::string &b) {
-    return qmx::text::iequals(a, b);
-}
+using qmx::text::iequals;
 
 bool is_tag(const std::string &name) {
     for (int i = 0; i < st.num_tag; ++i)
-        if (same_tag(st.tag[i], name)) return true;
+        if (iequals(st.tag[i], name)) return true;
     return false;
 }
 
@@ -121,7 +119,7 @@ void add_tag(const std::string &name) {
 
 void remove_tag(const std::string &name) {
     for (int i = 0; i < st.num_tag; ++i) {
-        if (same_tag(st.tag[i], name)) {
+        if (iequals(st.tag[i], name)) {
             for (int j = i + 1; j < st.num_tag; ++j)
                 st.tag[j - 1] = st.tag[j];
             st.tag[--st.num_tag].clear();

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/mess.h"
-#include "console/system.h"
 #include "resource/option_codes_internal.h"
+#include "util/version_internal.h"
 
 namespace {
 
@@ -185,7 +185,7 @@ int RES_enter(ResOption *row, int code) {
 
 int RES_help_print(const char *name, const int *keys, const int *positional) {
     const char *prog = name != nullptr ? name : "";
-    MESS_print(MESS_PRINT, "%s syntax (version:%s)\n", prog, QMX_version());
+    MESS_print(MESS_PRINT, "%s syntax (version:%s)\n", prog, qmx::kVersion);
     MESS_print(MESS_PRINT, "   %s [options...]\n", prog);
     MESS_print(MESS_PRINT, "Keyed options...\n");
     help_line("-df file", "Resource/defaults file name");

@@ -275,6 +275,8 @@ int RES_conv_data(const char *value, void *dest, size_t size, int type) {
         if (is_digit(value[0]) || value[0] == '-' || value[0] == '+') {
             if (value[1] == 'x' || value[1] == 'X') {
                 char *end = nullptr;
+                // Base 16 reads only ASCII hexadecimal digits after the
+                // leading digit checked above: no blanks, no locale.
                 const long long v = std::strtoll(value, &end, 16);
                 if (end != value) put<int32_t>(dest, clamp_int(v, INT_MIN, INT_MAX));
             } else {

@@ -293,12 +293,9 @@ int swap_setup(int order) {
     st.swaptest = first;
     st.swap = 1;
     const bool little = st.swaptest == 1;
-    if (order == -1)
-        st.swap = 0;
-    else if (order == 1 && !little)
-        st.swap = 0;
-    else if (order == 2 && little)
-        st.swap = 0;
+    // No swapping when asked for none, or when the data's order (1 big-,
+    // 2 little-endian) is the machine's own.
+    if (order == -1 || (order == 1 && !little) || (order == 2 && little)) st.swap = 0;
     return 0;
 }
 

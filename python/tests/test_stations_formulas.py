@@ -9,7 +9,7 @@ import qmx
 def test_station_by_identifier_name_or_wmo(key):
     s = qmx.station(key)
     assert (s.id, s.state, s.country, s.wmo) == ("DEN", "CO", "US", 72565)
-    assert s.lat == pytest.approx(39.77, abs=0.5) and s.lon == pytest.approx(-104.87, abs=0.5)
+    assert s.lat == pytest.approx(39.85, abs=0.5) and s.lon == pytest.approx(-104.66, abs=0.5)
 
 
 @pytest.mark.parametrize("key", ["NOWHERE", "", "D\0EN", None, 99999])

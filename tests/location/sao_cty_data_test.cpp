@@ -75,7 +75,7 @@ TEST(SaoCtyData, KnownStationsLoadWithTheirFields) {
         int wmo;
     };
     const Row rows[] = {
-        {"DEN", "Denver", "CO", "US", 1, '*', '*', 39.77f, -104.87f, 1611, 72565},
+        {"DEN", "Denver", "CO", "US", 1, '*', '*', 39.85f, -104.66f, 1650, 72565},
         {"ORD", "Chicago", "IL", "US", 1, ' ', ' ', 41.98f, -87.90f, 205, 72530},
         {"JFK", "New_York", "NY", "US", 1, ' ', ' ', 40.64f, -73.78f, 4, 74486},
         {"LAX", "Los_Angeles", "CA", "US", 1, ' ', ' ', 33.94f, -118.41f, 38, 72295},

@@ -229,6 +229,12 @@ TEST(DecodeWindow, DecodeHourForms) {
          make(2024, 3, 5, 2, 45),
          "Decoding for: 02:45Z\nDecoding range: -1 +1 mins\n",
          {{"1 before", 244, 1}, {"2 before", 243, 0}}},
+        {"a number beyond the int range is held at its end (no undefined scan)",
+         "06:30-99999999999+5",
+         ref,
+         make(2024, 3, 5, 6, 30),
+         "Decoding for: 06:30Z\nDecoding range: -2147483647 +5 mins\n",
+         {{"on time", 630, 1}, {"6 after", 636, 0}}},
         {"no form matches", "abc", ref, make(2024, 3, 5, 2, 30), "", {{"15 before", 215, 1}}},
     };
     for (const auto &row : rows) {

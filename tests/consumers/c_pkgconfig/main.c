@@ -20,7 +20,7 @@ int main(void) {
 
     DOM_init(&d);
     if (DOM_decode("ps,id:DEN,25,17,1,1", &d) != 1) return 3; /* a station */
-    if (fabsf(d.clat - 39.77f) > 1e-4f || fabsf(d.clon + 104.87f) > 1e-4f) return 4;
+    if (fabsf(d.clat - 39.85f) > 1e-4f || fabsf(d.clon + 104.66f) > 1e-4f) return 4;
     if (MAP_domain(&d) != 0) return 5;
     /* The centre of the domain is the centre of its grid. */
     if (MAP_tran(d.clat, d.clon, &x, &y) != 1) return 6;

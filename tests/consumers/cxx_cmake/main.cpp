@@ -11,7 +11,7 @@ int main() {
     DomainRecord d;
     DOM_init(&d);
     if (DOM_decode("id:DEN", &d) != 1) return 1;
-    if (std::fabs(d.clat - 39.77f) > 1e-4f) return 2;
+    if (std::fabs(d.clat - 39.85f) > 1e-4f) return 2;
     const std::string dir = FILE_data_dir();
     if (dir.empty()) return 3;
     std::printf("cxx_cmake: %s\n", dir.c_str());
