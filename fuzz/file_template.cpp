@@ -21,25 +21,15 @@
 #include "util/date.h"
 #include "util/files.h"
 
-namespace {
-
-std::string line(const std::vector<std::string> &lines, size_t i) {
-    return i < lines.size() ? lines[i] : std::string();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmxfuzz::reset();
-    int32_t v[10] = {};
-    const size_t head = size < sizeof v ? size : sizeof v;
-    std::memcpy(v, data, head);
-    const std::vector<std::string> lines =
-        qmxfuzz::split(qmxfuzz::as_text(data + head, size - head), '\n');
-    const std::string tmpl = line(lines, 0);
-    const std::string name = line(lines, 1);
-    const std::string request = line(lines, 2);
-    const std::string span = line(lines, 3);
+    const qmxfuzz::NumbersAndLines<10> in(data, size);
+    const int32_t *v = in.v;
+    const std::vector<std::string> &lines = in.lines;
+    const std::string tmpl = in.line(0);
+    const std::string name = in.line(1);
+    const std::string request = in.line(2);
+    const std::string span = in.line(3);
 
     // A fixed clock: the same input resolves to the same name every run.
     setenv("qmxcurtime", "202403051430", 1);

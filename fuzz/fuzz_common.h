@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,20 @@ inline std::string as_text(const uint8_t *data, size_t size) {
     if (nul != std::string::npos) s.resize(nul);
     return s;
 }
+
+// An input read as N 32-bit integers (bytes past the input's end are 0)
+// followed by lines of text; a line past the last is empty.
+template <size_t N> struct NumbersAndLines {
+    int32_t v[N] = {};
+    std::vector<std::string> lines;
+
+    NumbersAndLines(const uint8_t *data, size_t size) {
+        const size_t head = size < sizeof v ? size : sizeof v;
+        std::memcpy(v, data, head);
+        lines = split(as_text(data + head, size - head), '\n');
+    }
+    std::string line(size_t i) const { return i < lines.size() ? lines[i] : std::string(); }
+};
 
 namespace detail {
 void enter();

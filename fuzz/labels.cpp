@@ -17,10 +17,6 @@
 
 namespace {
 
-std::string line(const std::vector<std::string> &lines, size_t i) {
-    return i < lines.size() ? lines[i] : std::string();
-}
-
 // Every label of a record, into `buf` of `size` bytes.
 void label_all(const DateRecord &rec, int fcode, int model, const std::string &text, char *buf,
                size_t size) {
@@ -41,16 +37,13 @@ void label_all(const DateRecord &rec, int fcode, int model, const std::string &t
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmxfuzz::reset();
-    int32_t v[8] = {};
-    const size_t head = size < sizeof v ? size : sizeof v;
-    std::memcpy(v, data, head);
-    const std::vector<std::string> lines =
-        qmxfuzz::split(qmxfuzz::as_text(data + head, size - head), '\n');
-    const std::string label = line(lines, 0);
-    const std::string pattern = line(lines, 1);
-    const std::string tmpl = line(lines, 2);
-    const std::string text = line(lines, 3);
-    const std::string zone = line(lines, 4);
+    const qmxfuzz::NumbersAndLines<8> in(data, size);
+    const int32_t *v = in.v;
+    const std::string label = in.line(0);
+    const std::string pattern = in.line(1);
+    const std::string tmpl = in.line(2);
+    const std::string text = in.line(3);
+    const std::string zone = in.line(4);
 
     DateRecord rec{};
     DATE_init(&rec);
