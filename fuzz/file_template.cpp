@@ -51,14 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const bool may_list =
         keys_stay && qmxfuzz::stays_in_scratch(tmpl) && tmpl.find('{') == std::string::npos;
 
-    DateRecord rec{};
-    DATE_init(&rec);
-    rec.year = v[0];
-    rec.month = v[1];
-    rec.day = v[2];
-    rec.hour = v[3];
-    rec.minute = v[4];
-    rec.second = 0;
+    DateRecord rec = qmxfuzz::date_of(v);
     DateRecord sel{};
     DATE_init(&sel);
     sel.year = v[5];

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/date.h"
+
 namespace qmxfuzz {
 
 // Thrown in place of exit() while a target runs library code.
@@ -83,6 +85,20 @@ template <size_t N> struct NumbersAndLines {
     }
     std::string line(size_t i) const { return i < lines.size() ? lines[i] : std::string(); }
 };
+
+// A date record of year, month, day, hour and minute v[0] to v[4] (any
+// values; seconds 0).
+inline DateRecord date_of(const int32_t *v) {
+    DateRecord rec{};
+    DATE_init(&rec);
+    rec.year = v[0];
+    rec.month = v[1];
+    rec.day = v[2];
+    rec.hour = v[3];
+    rec.minute = v[4];
+    rec.second = 0;
+    return rec;
+}
 
 namespace detail {
 void enter();

@@ -45,14 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string text = in.line(3);
     const std::string zone = in.line(4);
 
-    DateRecord rec{};
-    DATE_init(&rec);
-    rec.year = v[0];
-    rec.month = v[1];
-    rec.day = v[2];
-    rec.hour = v[3];
-    rec.minute = v[4];
-    rec.second = 0;
+    DateRecord rec = qmxfuzz::date_of(v);
     const int fcode = v[5];
     const int model = v[6];
 
