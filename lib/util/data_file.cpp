@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "console/mess.h"
@@ -70,6 +72,62 @@ std::FILE *open_data_file(const char *name, const char *who, Trust trust) {
     std::FILE *fp = fdopen(fd, "r");
     if (fp == nullptr) close(fd);
     return fp;
+}
+
+DataText read_data_text(const std::string &path, size_t limit, Trust trust) {
+    DataText out;
+    if (FILE_is_stdio(path.c_str())) {
+        out.error = "standard input is not read here";
+        return out;
+    }
+    if (!path.empty() && path[0] == '|') {
+        out.error = "a command is never read as data";
+        return out;
+    }
+    struct stat sb {};
+    if (path.empty() || stat(path.c_str(), &sb) != 0) {
+        out.error = "not found";
+        return out;
+    }
+    if (const char *why = objection(sb, trust)) {
+        out.error = why;
+        return out;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        out.error = "cannot be opened";
+        return out;
+    }
+    const char *why = fstat(fd, &sb) != 0 ? "status unreadable" : objection(sb, trust);
+    if (why != nullptr) {
+        close(fd);
+        out.error = why;
+        return out;
+    }
+    // Read up to one byte past the limit: that byte tells a file of exactly
+    // `limit` bytes from a longer one, whatever its stated size (a /proc
+    // file states 0).
+    char buf[65536];
+    for (;;) {
+        const size_t want = std::min(sizeof buf, limit + 1 - std::min(limit + 1, out.text.size()));
+        if (want == 0) break;
+        const ssize_t got = read(fd, buf, want);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            close(fd);
+            out.text.clear();
+            out.error = "read error";
+            return out;
+        }
+        if (got == 0) break;
+        out.text.append(buf, static_cast<size_t>(got));
+    }
+    close(fd);
+    if (out.text.size() > limit) {
+        out.text.clear();
+        out.error = "longer than " + std::to_string(limit) + " bytes";
+    }
+    return out;
 }
 
 } // namespace qmx::files

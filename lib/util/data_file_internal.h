@@ -21,7 +21,9 @@
 // their own messages for it).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace qmx::files {
 
@@ -36,5 +38,19 @@ enum class Trust {
 // callers that only probe a name. Returns the stream (close it with
 // FILE_close), or none when the file is missing, unreadable or refused.
 std::FILE *open_data_file(const char *name, const char *who, Trust trust = Trust::kAnyOwner);
+
+// The side-effect-free form, for the cores: reads the whole of the data file
+// at `path` by the same rules (no "~", no standard input: a standard-input
+// name is refused, since a core never reads the console) and prints
+// nothing. A file longer than `limit` bytes is refused, so that a file that
+// never ends (/proc/self/pagemap) cannot fill the memory. On success `text`
+// holds the contents and `error` is empty; otherwise `error` says why
+// ("not found", "a named pipe, not a regular file", "longer than N bytes").
+struct DataText {
+    std::string text;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+DataText read_data_text(const std::string &path, size_t limit, Trust trust = Trust::kAnyOwner);
 
 } // namespace qmx::files
