@@ -2,10 +2,12 @@
 // the region file's name and the rule for a database named in a domain text.
 #pragma once
 
+#include "domain/decode_internal.h"
+
 namespace qmx::region {
 
 // The region database looked up along the file_path resource.
-inline constexpr const char *kRegionFile = "qmx.reg";
+using qmx::domain::kRegionFile;
 
 // A database named inside a domain text is data, never a command: false for
 // a "|" name or path (it would run a shell command) and for a device (which
