@@ -28,6 +28,7 @@
 #include "domain/region.h"
 #include "domain/menu.h"
 #include "map/maptran.h"
+#include "map/domain_object.h"
 #include "location/cty_read.h"
 #include "location/table.h"
 #include "location/cty_tool.h"
