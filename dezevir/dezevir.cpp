@@ -31,6 +31,7 @@
 #include "console/mess.h"
 #include "console/system.h"
 #include "domain/region.h"
+#include "map/domain_object.h"
 #include "map/maptran.h"
 #include "map/proj_codes_internal.h"
 #include "resource/flag.h"
@@ -190,14 +191,19 @@ int output_status() {
 }
 
 // A domain the conversions can use: the resource decoded (not missing, not
-// invalid) into a record with a projection or frame code.
-bool usable_domain(int decoded, const DomainRecord &dom) {
-    namespace P = qmx::proj;
+// invalid) into a record the library converts with, by the rule the library
+// and its Python package share (qmx_domain_check). When the decoder took
+// the text but the map still lacks a field ("none": the default grid
+// without a centre), `why` says which.
+bool usable_domain(int decoded, const DomainRecord &dom, std::string &why) {
     if (decoded == QMX_MISSING || decoded == kDecodeInvalid) return false;
-    if (dom.proj >= P::kPolarStereographic && dom.proj <= P::kSatellite) return true;
-    if (dom.proj >= P::kXY && dom.proj <= P::kXP) return true;
-    if (dom.proj >= P::kSkewT && dom.proj <= P::kUnrotatedTephigram) return true;
-    return dom.proj == P::kZoom || dom.proj == P::kSize || dom.proj == P::kPixel;
+    char buf[200];
+    if (qmx_domain_check(&dom, buf, sizeof buf) == 1) return true;
+    // A record without a map projection has said all there is to say with
+    // the plain message; a map whose fields are missing says which.
+    namespace P = qmx::proj;
+    if (dom.proj >= P::kPolarStereographic && dom.proj <= P::kSatellite) why = buf;
+    return false;
 }
 
 // ---- Points -------------------------------------------------------------------
@@ -357,10 +363,13 @@ int main(int argc, char **argv) {
     DOM_init(&dom);
     RES_getval("plot_domain", &dom, sizeof dom, RES_DOMAIN);
     // Without the resource the decoding result flag stays missing.
-    const bool have_domain =
-        RES_get("plot_domain") != nullptr && usable_domain(FLAG_get(qmx::flag::kDomainResult), dom);
+    std::string why;
+    const bool have_domain = RES_get("plot_domain") != nullptr &&
+                             usable_domain(FLAG_get(qmx::flag::kDomainResult), dom, why);
     MAP_domain(&dom);
-    if (!have_domain) MESS_print(MESS_WARN, "dezevir: No valid plot domain\n");
+    if (!have_domain && why.empty()) MESS_print(MESS_WARN, "dezevir: No valid plot domain\n");
+    if (!have_domain && !why.empty())
+        MESS_print(MESS_WARN, "dezevir: No valid plot domain: %s\n", why.c_str());
     // What went wrong besides the output, the more basic failure first.
     const auto status = [&](bool input_ok) {
         const int out = output_status();

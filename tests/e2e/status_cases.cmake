@@ -78,3 +78,12 @@ qmx_e2e(NAME status.no_answer_at_the_prompts_succeeds
   ARGS -pd ${_es_ps}
   STDIN "\n\n"
   OUT "      DOMAIN TRANSFORMATION (Ver 5.58.3-CYGWIN-X11)\n\nEnter the conversion: Enter the coordinates: ")
+
+# "none" decodes to the default grid without a centre: no map to convert
+# on, so the results are no answer and the status says so (it was 0, with
+# the centre latitude taken as -9999).
+qmx_e2e(NAME status.a_map_without_a_centre_fails_with_3
+  ARGS -pd none earth2proj 40,-100
+  OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
+  ERR "dezevir: No valid plot domain: clat is missing\n"
+  RC 3)
