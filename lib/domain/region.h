@@ -43,7 +43,12 @@ int DOM_proj_str(const char *str);
  * matched; 2 when the text was taken as a region name or file reference;
  * -1 when nothing matched ("DOM_decode: Invalid plot domain" is printed in
  * the warning class). Region references that nest too deeply (a region
- * entry that refers back to itself) also give -1. Sets program flag 5,
+ * entry that refers back to itself) also give -1, and so do values no map
+ * can have: for the map projections a centre, origin, true or standard
+ * latitude beyond +-90, nx or ny below 1, dx or dy not above 0 (the
+ * warning then names the field and its value, "DOM_decode: Invalid plot
+ * domain: clat = 400 is not a latitude (-90 to 90)"); the record keeps the
+ * values read. Sets program flag 5,
  * file-naming key r and the station priority unless the result is -9999. */
 int DOM_decode(const char *str, DomainRecord *dom);
 
