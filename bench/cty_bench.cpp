@@ -1,7 +1,9 @@
 // Speed of the location table: loading a generated station file in mode 3
 // against reading the same file's lines alone, and the cost of one look-up
 // by identifier (CTY_search) and by position (CTY_search_loc) for tables of
-// 1,000 and 10,000 stations (hits must not grow with the table).
+// 1,000 and 10,000 stations (hits must not grow with the table). Loading
+// 80,000 stations that all share one WMO number against 80,000 distinct
+// ones: entering a key must not walk its chain, so the two stay close.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,26 +30,30 @@ struct Station {
 
 // A station file of n stations on a regular net over the earth (every
 // station in a cell of its own), written once per size into a temporary
-// directory that `file_path` names.
+// directory that `file_path` names. With `shared_wmo` every station has the
+// WMO number 99999 (as stations without a number of their own are filed).
 struct BenchFile {
     std::string dir;
     std::string name;
     std::vector<Station> stations;
 
-    explicit BenchFile(int n) {
-        dir = (std::filesystem::temp_directory_path() / ("qmx_cty_bench_" + std::to_string(n)))
-                  .string();
+    BenchFile(int n, bool shared_wmo) {
+        const std::string tag = std::to_string(n) + (shared_wmo ? "_shared" : "");
+        dir = (std::filesystem::temp_directory_path() / ("qmx_cty_bench_" + tag)).string();
         std::filesystem::create_directories(dir);
-        name = "bench" + std::to_string(n) + ".cty";
+        name = "bench" + tag + ".cty";
+        // 200 stations a row, 400 beyond 200 rows: 200 rows of 0.7 degree
+        // reach 69.3 N.
+        const int per_row = n > 200 * 200 ? 400 : 200;
         FILE *fp = std::fopen((dir + "/" + name).c_str(), "w");
         for (int i = 0; i < n; ++i) {
             Station s{};
             std::snprintf(s.id, sizeof s.id, "S%05d", i);
-            s.lat = static_cast<float>(-70.0 + (i / 200) * 0.7);
-            s.lon = static_cast<float>(-179.0 + (i % 200) * 1.7);
+            s.lat = static_cast<float>(-70.0 + (i / per_row) * 0.7);
+            s.lon = static_cast<float>(-179.0 + (i % per_row) * (340.0 / per_row));
             std::fprintf(fp, "Station_%-12d XX XX %-9s %d %7.2f %8.2f %5d %05d 0\n", i, s.id,
                          1 + i % 9, static_cast<double>(s.lat), static_cast<double>(s.lon),
-                         i % 3000, 10000 + i);
+                         i % 3000, shared_wmo ? 99999 : 10000 + i);
             stations.push_back(s);
         }
         std::fclose(fp);
@@ -56,8 +62,14 @@ struct BenchFile {
 };
 
 const BenchFile &bench_file(int n) {
-    static BenchFile small(1000), large(10000);
+    static BenchFile small(1000, false), large(10000, false);
     return n == 1000 ? small : large;
+}
+
+// 80,000 stations, with distinct WMO numbers (0) or all with 99999 (1).
+const BenchFile &wmo_file(bool shared) {
+    static BenchFile distinct(80000, false), same(80000, true);
+    return shared ? same : distinct;
 }
 
 void load(const BenchFile &f) {
@@ -110,6 +122,20 @@ void BM_CTY_store(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The whole load in mode 3 of 80,000 stations, by WMO number distinct or
+// shared: the shared number puts every station into one chain of key 2.
+void BM_CTY_store_wmo(benchmark::State &state) {
+    const BenchFile &f = wmo_file(state.range(0) != 0);
+    for (auto _ : state) {
+        load(f);
+        state.PauseTiming();
+        CTY_clear();
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(0) != 0 ? "one WMO number" : "distinct WMO numbers");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.stations.size()));
+}
+
 // Look-ups cycling through every station of a loaded table; each must hit.
 template <typename LookUp> void look_ups(benchmark::State &state, LookUp look_up) {
     const BenchFile &f = bench_file(static_cast<int>(state.range(0)));
@@ -140,5 +166,6 @@ void BM_CTY_search_loc(benchmark::State &state) {
 BENCHMARK(BM_read_lines)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CTY_read)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CTY_store)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CTY_store_wmo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CTY_search)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_CTY_search_loc)->Arg(1000)->Arg(10000);

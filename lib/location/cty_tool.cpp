@@ -3,6 +3,7 @@
 // file, and the release of data texts and of the table.
 #include "location/cty_tool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -116,7 +117,11 @@ std::unique_ptr<char[]> new_data_text(const CtyRecord &rec) {
 // it was.
 void enter_entry(const CtyRecord &rec, const char *key1, const char *wmo_text, const char *pos) {
     try {
-        st.data_texts.reserve(st.data_texts.size() + 1);
+        // Room for the text first, so that keeping it cannot fail once the
+        // entry is in; grown by doubling (reserving one more each time
+        // copied the whole list at every station).
+        if (st.data_texts.size() == st.data_texts.capacity())
+            st.data_texts.reserve(std::max<size_t>(64, 2 * st.data_texts.size()));
         std::unique_ptr<char[]> data = new_data_text(rec);
         int result;
         if (st.store == CTY_MODE_FULL) {

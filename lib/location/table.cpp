@@ -47,8 +47,13 @@ class Arena {
     size_t size_ = 0;
 };
 
+// `tails` holds, per key and slot, the last node of the slot's chain (the
+// head itself while nothing is chained behind it): a key is appended there
+// without walking the chain, which made entering n items that share a key
+// cost n^2 / 2 steps.
 struct Storage {
     std::vector<TabNode> heads[TAB_MAX_KEYS];
+    std::vector<TabNode *> tails[TAB_MAX_KEYS];
     std::deque<TabNode> chained;
     Arena bytes;
 };
@@ -87,21 +92,20 @@ template <typename Found> void walk_matches(const TabNode *node, const char *tex
     }
 }
 
-// The node that takes the key: the free head, the first free chained node,
-// or a new node that `attach` will link at the end of the chain.
+// The node that takes the key: the free head, or a new node that `attach`
+// will link at the end of the chain. (A chained node is never free: nodes
+// are only linked with their key and the table removes no item, so the
+// first free node of a chain can only be its head.)
 struct Place {
     TabNode *node = nullptr;
     TabNode *attach = nullptr; // the chain's last node when `node` is new
+    TabNode **tail = nullptr;  // where the chain's last node is kept
 };
 
-Place find_place(Storage &st, TabNode *head) {
-    if (head->key == nullptr) return {head, nullptr};
-    TabNode *n = head;
-    while (n->next != nullptr) {
-        n = n->next;
-        if (n->key == nullptr) return {n, nullptr};
-    }
-    return {&st.chained.emplace_back(), n};
+Place find_place(Storage &st, int key, uint32_t slot, TabNode *head) {
+    if (head->key == nullptr) return {head, nullptr, nullptr};
+    TabNode **tail = &st.tails[key][slot];
+    return {&st.chained.emplace_back(), *tail, tail};
 }
 
 char *copy_text(Arena &arena, std::string_view text) {
@@ -124,8 +128,8 @@ int enter_keys(TabTable *table, const void *item, const char *const *keys) {
         // key has slot arrays of its own, so the places cannot collide.
         for (int k = 0; k < nkeys; ++k) {
             const char *text = keys[k] != nullptr ? keys[k] : "";
-            TabNode *head = &table->slots[k][slot_of(text, table->nslots)];
-            places[k] = find_place(st, head);
+            const uint32_t slot = slot_of(text, table->nslots);
+            places[k] = find_place(st, k, slot, &table->slots[k][slot]);
             key_copies[k] = copy_text(st.bytes, text);
         }
         item_copy = st.bytes.take(static_cast<size_t>(table->item_size), alignof(std::max_align_t));
@@ -137,7 +141,10 @@ int enter_keys(TabTable *table, const void *item, const char *const *keys) {
         TabNode *n = places[k].node;
         n->key = key_copies[k];
         n->item = item_copy;
-        if (places[k].attach != nullptr) places[k].attach->next = n;
+        if (places[k].attach != nullptr) {
+            places[k].attach->next = n;
+            *places[k].tail = n;
+        }
     }
     TabNode *first_key = places[0].node;
     first_key->order = nullptr;
@@ -175,8 +182,12 @@ int TAB_create(TabTable *table, int nslots, int item_size, int nkeys) {
         for (int k = 0; k < nkeys; ++k)
             st->heads[k].assign(static_cast<size_t>(slots),
                                 TabNode{nullptr, nullptr, nullptr, nullptr});
-        for (int k = 0; k < nkeys; ++k)
+        for (int k = 0; k < nkeys; ++k) {
             table->slots[k] = st->heads[k].data();
+            st->tails[k].resize(static_cast<size_t>(slots));
+            for (size_t i = 0; i < st->tails[k].size(); ++i)
+                st->tails[k][i] = &st->heads[k][i];
+        }
         table->store = st.release();
     } catch (const std::bad_alloc &) {
         TAB_init(table);

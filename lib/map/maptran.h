@@ -178,14 +178,20 @@ int MAP_plot_grid(float x, float y);
 /* ---- Direction adjustment (degrees clockwise, not normalised) ---- */
 
 /* A direction relative to true north at (x, y), returned relative to grid
- * north; -9999.0 when the satellite step leaves the visible disc. */
+ * north. On the satellite projection it is measured: the direction on the
+ * plane of a 1 km move along dir from the earth point at (x, y), the move
+ * taken in longitude from the sub-satellite meridian and placed on the
+ * plane in double precision, so it is the same for every satellite
+ * longitude; -9999.0 when the move leaves the visible disc. */
 float MAP_dir_adj(float dir, float x, float y);
 
 /* A direction relative to grid north at (x, y), returned relative to true
  * north. On the satellite projection it is the true direction whose
  * MAP_dir_adj is dir, solved numerically (returned in -180..180; the round
- * trip holds to the resolution of that 1 km step, about 0.01 degree near
- * the sub-satellite point); -9999.0 when a step leaves the visible disc. */
+ * trip holds to 0.01 degree within about 10 degrees of the sub-satellite
+ * point and 0.15 degree out to 60 degrees, for any satellite longitude, on
+ * the sphere and the ellipsoid); -9999.0 when a step leaves the visible
+ * disc. */
 float MAP_undir_adj(float dir, float x, float y);
 
 /* The angle to add to a true-north direction at (x, y) to make it

@@ -259,4 +259,54 @@ TEST(TabTable, ManyItemsAndOddBytesStayFindable) {
     EXPECT_NE(TAB_search(&tab.t, 1, long_key.c_str()), nullptr);
 }
 
+// Entering appends behind the chain's last node without walking the chain;
+// the duplicates of a key must still come back first-entered first, in a
+// chain shared with other keys, and a table created again after clearing
+// starts its chains afresh.
+TEST(TabTable, DuplicatesKeepEntryOrderInLongChains) {
+    struct Row {
+        const char *why;
+        int nslots;
+    };
+    const Row rows[] = {{"one slot: every key in one chain", 1}, {"seven slots", 7}};
+    constexpr int kItems = 3000;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.why);
+        Table tab(r.nslots, 2);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            if (round == 1) {
+                TAB_clear(&tab.t);
+                ASSERT_EQ(TAB_create(&tab.t, r.nslots, sizeof(Item), 2), 0);
+            }
+            // Every third item shares the WMO text 99999, every fifth the
+            // identifier DUP; the rest are distinct.
+            for (int i = 0; i < kItems; ++i) {
+                const Item it = item(i);
+                const std::string k1 = i % 5 == 0 ? "DUP" : "S" + std::to_string(i);
+                const std::string k2 = i % 3 == 0 ? "99999" : std::to_string(10000 + i);
+                ASSERT_EQ(TAB_enter(&tab.t, &it, k1.c_str(), k2.c_str()), 0);
+            }
+            std::vector<void *> out(kItems);
+            ASSERT_EQ(TAB_searches(&tab.t, 2, "99999", out.data(), kItems), kItems / 3);
+            for (int j = 0; j < kItems / 3; ++j)
+                ASSERT_EQ(n_of(out[static_cast<size_t>(j)]), 3 * j);
+            ASSERT_EQ(TAB_searches(&tab.t, 1, "DUP", out.data(), kItems), kItems / 5);
+            for (int j = 0; j < kItems / 5; ++j)
+                ASSERT_EQ(n_of(out[static_cast<size_t>(j)]), 5 * j);
+            EXPECT_EQ(n_of(TAB_search(&tab.t, 2, "99999")), 0);
+            EXPECT_EQ(n_of(TAB_search(&tab.t, 1, "DUP")), 0);
+            EXPECT_EQ(n_of(TAB_search(&tab.t, 1, "S2999")), 2999);
+            EXPECT_EQ(n_of(TAB_search(&tab.t, 2, "12998")), 2998);
+            // With one slot the chain of key 1 is the entry order itself.
+            if (r.nslots == 1) {
+                int n = 0;
+                for (const TabNode *node = &tab.t.slots[0][0]; node != nullptr; node = node->next)
+                    ASSERT_EQ(n_of(node->item), n++);
+                EXPECT_EQ(n, kItems);
+            }
+        }
+    }
+}
+
 } // namespace

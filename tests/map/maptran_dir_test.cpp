@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "map/map_testing.h"
 #include "map/maptran.h"
@@ -242,6 +244,162 @@ TEST(MapDirection, SatelliteRoundTripSweep) {
                         << lat << " " << lon << " " << dir;
                 }
             }
+        }
+    }
+}
+
+// The satellite view is the same whatever the satellite's longitude once
+// longitudes are counted from it, so both directions must hold the round
+// trip for satellites far from 0 E and on the date line as well: near the
+// sub-satellite point (0.01 degree) and out to 60 degrees (0.15 degree),
+// never missing on the disc. Points are given as offsets from the
+// sub-satellite point; the satellite at 179.5 W has its points on both
+// sides of the date line.
+struct SatelliteAt {
+    const char *why;
+    float plon;
+};
+const SatelliteAt kSatellites[] = {
+    {"0 E", 0.0f},   {"140 E", 140.0f}, {"75 W", -75.0f},
+    {"180", 180.0f}, {"-180", -180.0f}, {"179.5 W", -179.5f},
+};
+
+double arc_from_subpoint(float dlat, float dlon) {
+    return std::acos(std::cos(dlat * M_PI / 180) * std::cos(dlon * M_PI / 180)) * 180 / M_PI;
+}
+
+// The two reported cases, both by the ellipsoid and by the sphere: true
+// north at a point 1.5 or 2.5 degrees from the sub-satellite point.
+TEST(MapDirection, SatelliteRoundTripAwayFromZeroEast) {
+    struct Row {
+        const char *why;
+        float plon, lat, lon;
+    };
+    const Row rows[] = {
+        {"140 E, 1.5 N 141.5 E (was missing)", 140, 1.5f, 141.5f},
+        {"75 W, 2.5 S 77.5 W (was 0.021 off)", -75, -2.5f, -77.5f},
+        {"180, 1.5 N 178.5 W across the date line", 180, 1.5f, -178.5f},
+    };
+    for (const Row &r : rows) {
+        for (int ellipsoid : {0, 1}) {
+            SCOPED_TRACE(r.why);
+            SCOPED_TRACE(ellipsoid);
+            install(satellite_at(r.plon, ellipsoid));
+            float x = 0.0f;
+            float y = 0.0f;
+            ASSERT_EQ(MAP_tran(r.lat, r.lon, &x, &y), 1);
+            for (float dir : {0.0f, 0.03f, -0.03f, 90.0f, 180.0f}) {
+                SCOPED_TRACE(dir);
+                const float grid = MAP_dir_adj(dir, x, y);
+                ASSERT_NE(grid, kMiss);
+                const float back = MAP_undir_adj(grid, x, y);
+                ASSERT_NE(back, kMiss);
+                EXPECT_NEAR(angle_diff(back, dir), 0.0, 0.01);
+            }
+        }
+    }
+}
+
+TEST(MapDirection, SatelliteRoundTripSweepAnyLongitude) {
+    const float near[] = {-9, -5, -2.5f, -1.5f, -0.5f, 0, 0.5f, 1.5f, 2.5f, 5, 9};
+    const float far[] = {-55, -40, -25, 25, 40, 55};
+    std::vector<std::pair<float, float>> offsets; // (dlat, dlon)
+    for (float a : near)
+        for (float b : near)
+            offsets.emplace_back(a, b);
+    for (float a : far)
+        for (float b : far)
+            if (arc_from_subpoint(a, b) <= 60) offsets.emplace_back(a, b);
+    for (const SatelliteAt &s : kSatellites) {
+        for (int ellipsoid : {0, 1}) {
+            SCOPED_TRACE(s.why);
+            SCOPED_TRACE(ellipsoid);
+            install(satellite_at(s.plon, ellipsoid));
+            for (const auto &[dlat, dlon] : offsets) {
+                const double tol = arc_from_subpoint(dlat, dlon) <= 10 ? 0.01 : 0.15;
+                float x = 0.0f;
+                float y = 0.0f;
+                ASSERT_EQ(MAP_tran(dlat, s.plon + dlon, &x, &y), 1);
+                for (double dir = -180; dir < 180; dir += 15) {
+                    const float grid = MAP_dir_adj(static_cast<float>(dir), x, y);
+                    ASSERT_NE(grid, kMiss) << dlat << " " << dlon << " " << dir;
+                    const float back = MAP_undir_adj(grid, x, y);
+                    ASSERT_NE(back, kMiss) << dlat << " " << dlon << " " << dir;
+                    EXPECT_NEAR(angle_diff(back, dir), 0.0, tol)
+                        << dlat << " " << dlon << " " << dir;
+                }
+            }
+        }
+    }
+}
+
+// The earth-to-grid direction itself depends only on the point's place
+// relative to the sub-satellite point: a satellite at 0 E is the reference.
+// The 1 km step is measured on float plane coordinates, which leaves a few
+// thousandths of a degree near the sub-satellite point. (Stepping the
+// absolute longitude in single precision differed by up to 0.14 degree at
+// 180 and turned every direction within 0.05 degree of north at 140 E into
+// one.)
+TEST(MapDirection, SatelliteEarthToGridFollowsTheSubSatellitePoint) {
+    const float offsets[] = {-7, -3.5f, -1, 0, 1, 3.5f, 7};
+    for (const SatelliteAt &s : kSatellites) {
+        for (int ellipsoid : {0, 1}) {
+            SCOPED_TRACE(s.why);
+            SCOPED_TRACE(ellipsoid);
+            for (float dlat : offsets) {
+                for (float dlon : offsets) {
+                    for (float dir : {0.0f, 0.04f, 22.5f, 90.0f, 157.5f, 270.0f}) {
+                        float x = 0.0f;
+                        float y = 0.0f;
+                        install(satellite_at(0, ellipsoid));
+                        ASSERT_EQ(MAP_tran(dlat, dlon, &x, &y), 1);
+                        const float want = MAP_dir_adj(dir, x, y);
+                        install(satellite_at(s.plon, ellipsoid));
+                        ASSERT_EQ(MAP_tran(dlat, s.plon + dlon, &x, &y), 1);
+                        EXPECT_NEAR(angle_diff(MAP_dir_adj(dir, x, y), want), 0.0, 0.01)
+                            << dlat << " " << dlon << " " << dir;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The earth-to-grid direction of north and of east is the direction in
+// which the meridian and the parallel run on the plane: the forward
+// transform differenced over 50 km either side of the point (its chord
+// turns from the tangent by a few thousandths of a degree). Measuring the
+// 1 km step from (x, y) instead of from the image of the point the inverse
+// transform gives turned these by up to 0.13 degree at 40 N 40 E with the
+// ellipsoid option, where the two transforms differ by metres.
+TEST(MapDirection, SatelliteEarthToGridFollowsMeridianAndParallel) {
+    struct Row {
+        const char *why;
+        float plon, lat, dlon;
+    };
+    const Row rows[] = {
+        {"near the sub-satellite point", 0, 5, 5},   {"40 N 40 E of it", 0, 40, 40},
+        {"50 S 30 W of it", -75, -50, -30},          {"140 E, 20 N 25 W of it", 140, 20, -25},
+        {"180, across the date line", 180, -10, 15},
+    };
+    constexpr double kHalf = 0.45; // degrees of latitude, 50 km
+    for (const Row &r : rows) {
+        for (int ellipsoid : {0, 1}) {
+            SCOPED_TRACE(r.why);
+            SCOPED_TRACE(ellipsoid);
+            install(satellite_at(r.plon, ellipsoid));
+            const float lon = r.plon + r.dlon;
+            const double k = kHalf / std::cos(r.lat * M_PI / 180);
+            float x = 0, y = 0, xa = 0, ya = 0, xb = 0, yb = 0;
+            ASSERT_EQ(MAP_tran(r.lat, lon, &x, &y), 1);
+            ASSERT_EQ(MAP_tran(static_cast<float>(r.lat - kHalf), lon, &xa, &ya), 1);
+            ASSERT_EQ(MAP_tran(static_cast<float>(r.lat + kHalf), lon, &xb, &yb), 1);
+            const double north = std::atan2(xb - xa, yb - ya) * 180 / M_PI;
+            ASSERT_EQ(MAP_tran(r.lat, static_cast<float>(lon - k), &xa, &ya), 1);
+            ASSERT_EQ(MAP_tran(r.lat, static_cast<float>(lon + k), &xb, &yb), 1);
+            const double east = std::atan2(xb - xa, yb - ya) * 180 / M_PI;
+            EXPECT_NEAR(angle_diff(MAP_dir_adj(0, x, y), north), 0.0, 0.01);
+            EXPECT_NEAR(angle_diff(MAP_dir_adj(90, x, y), east), 0.0, 0.01);
         }
     }
 }
