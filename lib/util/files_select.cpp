@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,7 +27,6 @@ namespace qmx::files {
 namespace {
 
 constexpr int kDefaultSearchCount = 500;    // periods the latest search tries
-constexpr int kMaxSearchCount = 10000;      // a larger count could search for hours
 constexpr int kAskCount = 4;                // questions for the input file
 constexpr int kAnswerMax = 79;              // characters of an answer
 constexpr int kExitNotFound = 10;           // status when no input file is found
@@ -253,6 +253,97 @@ std::string match_template(const std::string &name) {
     return cut_name(m.name);
 }
 
+// ---- The latest-file search ------------------------------------------------
+
+// Matches of a pattern, expanded in the process (no command interpreter).
+std::vector<std::string> glob_matches(const std::string &pattern) {
+    std::vector<std::string> names;
+    glob_t g{};
+    if (glob(pattern.c_str(), 0, nullptr, &g) == 0) {
+        for (size_t i = 0; i < g.gl_pathc; ++i)
+            names.emplace_back(g.gl_pathv[i]);
+    }
+    globfree(&g);
+    return names;
+}
+
+// The time the name of a file shows, read back through the template; a
+// relative name is also tried as "./name", so that a path code finds the
+// directory in it.
+std::optional<long long> time_shown(const Template &tmpl, const std::string &name,
+                                    const DateRecord &sel, const TemplateContext &ctx) {
+    DateRecord none;
+    DATE_init(&none);
+    auto shown = shown_time(match(tmpl, name, none, sel, ctx, false).date);
+    if (!shown && !is_full_path(name))
+        shown = shown_time(match(tmpl, "./" + name, none, sel, ctx, false).date);
+    return shown;
+}
+
+// What the directory holds for the search from `start`, whose name is
+// `first_name`: the files that fit the template and pass the size rule, and
+// the times they show when the template lets the search skip by time.
+void survey(SearchPlan &plan, const std::string &first_name) {
+    const Template tmpl = parse_template(naming().conv);
+    const TemplateContext ctx = template_context(tmpl);
+    DateRecord sel;
+    FILE_get_time(&sel);
+    plan.spread = name_spread(tmpl, sel);
+    if (plan.spread) {
+        const auto shown = time_shown(tmpl, first_name, sel, ctx);
+        if (!shown || *shown <= plan.start - plan.spread->below ||
+            *shown >= plan.start + plan.spread->above)
+            plan.spread.reset(); // the names do not follow the time as assumed
+    }
+    const int min = min_size_wanted();
+    for (const std::string &name : glob_matches(search_pattern(tmpl, ctx))) {
+        if (FILE_size(name.c_str()) <= min) continue;
+        ++plan.files;
+        if (!plan.spread) continue;
+        const auto shown = time_shown(tmpl, name, sel, ctx);
+        if (shown)
+            plan.shown.push_back(*shown);
+        else
+            plan.spread.reset();
+    }
+}
+
+// Searches from `start` for the latest present file, `count` periods at
+// most, one period back (sign -1) or on (1) at a time; `name` becomes the
+// name of the last period tried. Returns the time of the file found, or the
+// time `count` periods on when none is: the directory's files bound the
+// search, so that any count ends soon.
+long long find_latest(long long start, int sign, long long count, std::string &name) {
+    if (count <= 0) return start;
+    const int min = min_size_wanted();
+    auto present = [&](long long k, long long t) {
+        const DateRecord d = date_of(t);
+        MESS_print(kDebugAll, "LATE:%d %d %d %d %d\n", to_int(k), d.year, d.day, d.hour, d.minute);
+        name = expand_for(t);
+        MESS_print(kDebugAll, "LATE: %s\n", name.c_str());
+        return FILE_size(name.c_str()) > min;
+    };
+    const std::string first_name = expand_for(start); // also sets the period
+    SearchPlan plan;
+    plan.start = start;
+    plan.sign = sign;
+    plan.period = step_of_period();
+    plan.count = count;
+    const Naming &nm = naming();
+    SearchResult r;
+    if (nm.conv.empty() || FILE_is_stdio(nm.conv.c_str())) {
+        // One name whatever the time: one look is enough.
+        r.index = count;
+        if (present(0, start)) r = SearchResult{true, 0, 1};
+    } else {
+        survey(plan, first_name);
+        r = qmx::files::search_latest(plan, present);
+    }
+    if (!r.found && MESS_check(kDebugAll))
+        name = expand_for(start + sign * (count - 1) * plan.period);
+    return start + sign * r.index * plan.period;
+}
+
 // The name a user's answer or a given name stands for.
 std::string resolve_given(const std::string &answer) {
     std::vector<char> buf(FILE_MAX_PATH + 1);
@@ -327,18 +418,6 @@ int get_file(const char *prompt, char *out, size_t size, bool once) {
 std::string current_list_pattern() {
     const Template tmpl = parse_template(naming().conv);
     return qmx::files::list_pattern(tmpl, template_context(tmpl));
-}
-
-// Matches of a pattern, expanded in the process (no command interpreter).
-std::vector<std::string> glob_matches(const std::string &pattern) {
-    std::vector<std::string> names;
-    glob_t g{};
-    if (glob(pattern.c_str(), 0, nullptr, &g) == 0) {
-        for (size_t i = 0; i < g.gl_pathc; ++i)
-            names.emplace_back(g.gl_pathv[i]);
-    }
-    globfree(&g);
-    return names;
 }
 
 // Prints the names across the line in columns, as a directory listing does.
@@ -434,22 +513,14 @@ int FILE_set_current(const char *request_in, char *out, size_t size) {
         ++pos;
         if (pos < s.size() && s[pos] == 'a') ++pos;
         long long count = qf::kDefaultSearchCount;
+        std::string name;
         if (pos < s.size() && s[pos] == '#') {
             ++pos;
             const auto n = qmx::text::scan_int(s.substr(pos));
-            count = n.ok() ? std::min(n.value, qf::kMaxSearchCount) : 0;
+            count = n.ok() ? n.value : 0;
             pos += n.used;
         }
-        std::string name;
-        for (long long k = 0; k < count; ++k) {
-            const DateRecord d = qf::date_of(t);
-            MESS_print(kDebugAll, "LATE:%d %d %d %d %d\n", qf::to_int(k), d.year, d.day, d.hour,
-                       d.minute);
-            name = qf::expand_for(t);
-            MESS_print(kDebugAll, "LATE: %s\n", name.c_str());
-            if (FILE_size(name.c_str()) > qf::min_size_wanted()) break;
-            t += first.sign * static_cast<long long>(qf::step_of_period());
-        }
+        t = qf::find_latest(t, first.sign, count, name);
         MESS_print(kDebugAll, "LATEST: %s %s %d\n", request.c_str() + pos, name.c_str(),
                    qf::to_int(t));
     }
