@@ -1,7 +1,8 @@
 // Dates with extreme numbers: the input's first 36 bytes are nine integers
 // (any value, the ends of the 32-bit range included), the rest a text for
 // the sequence and time-zone readers. Day numbers, seconds, the calendar
-// conversions, the decode window and the labels.
+// conversions, the decode window (its core with the text as the decode_hour
+// value) and the labels.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "fuzz_common.h"
 #include "util/date.h"
+#include "util/date_window_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmxfuzz::reset();
@@ -46,6 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     DATE_make_seq(&copy, small, sizeof small);
     DATE_decode_seq(text.c_str(), &copy);
     DATE_decode_seq(seq, &copy);
+
+    // The decode window core with the text as the decode_hour value.
+    qmx::date::WindowRequest req;
+    req.date = rec;
+    req.selected = rec;
+    req.decode_hour = text;
+    req.min_pre = v[5];
+    req.min_post = v[6];
+    const qmx::date::WindowSetting set = qmx::date::set_window(req);
+    qmx::date::check_range(set.window, v[7]);
 
     DATE_set_range(v[5], v[6]);
     copy = rec;

@@ -9,7 +9,9 @@
 // off; the request is resolved against the files of the scratch directory;
 // the files that fit the template are listed when it cannot leave the
 // scratch directory; a file sequence runs over the name with the span and
-// step; the request, written as a file, is typed by its first bytes.
+// step; the request, written as a file, is typed by its first bytes. The
+// template engine is also driven directly: its parse read every way, the
+// name matched, and a latest search planned over a made-up directory.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "resource/resrc.h"
 #include "util/date.h"
 #include "util/files.h"
+#include "util/files_template_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qmxfuzz::reset();
@@ -60,6 +63,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     sel.hour = v[8];
     sel.minute = v[9];
     sel.second = 0;
+
+    // The template engine itself: one parse, every reading of it, with the
+    // keys and resources as values; the latest search over the names of a
+    // made-up directory.
+    {
+        namespace qf = qmx::files;
+        const qf::Template t = qf::parse_template(tmpl);
+        qf::TemplateContext ctx;
+        ctx.ext = span;
+        for (size_t i = 4; i < lines.size() && i < 13; ++i)
+            if (!lines[i].empty()) ctx.keys[lines[i][0]] = lines[i].substr(1);
+        for (const std::string &r : qf::resources_read(t))
+            ctx.resources[r] = name;
+        const qf::Expansion x = qf::expand(t, rec, sel, rec, ctx);
+        qf::list_pattern(t, ctx);
+        qf::search_pattern(t, ctx);
+        const qf::Match m = qf::match(t, name, rec, sel, ctx, true);
+        qf::match(t, x.name, rec, sel, ctx, false);
+        qf::SearchPlan plan;
+        plan.start = static_cast<long long>(v[0]) * 3600;
+        plan.sign = v[1] < 0 ? -1 : 1;
+        plan.period = x.period > 0 ? x.period : 100000;
+        plan.files = 1;
+        plan.spread = qf::name_spread(t, sel);
+        // Without a spread the search may try eight years of periods: a
+        // smaller count keeps the runs quick.
+        plan.count = plan.spread ? v[2] : v[2] % 5000;
+        if (const auto shown = qf::shown_time(m.date)) plan.shown.push_back(*shown);
+        qf::search_latest(plan, [&](long long, long long when) { return when == plan.start; });
+    }
 
     qmxfuzz::guarded([&] {
         char out[FILE_MAX_PATH + 1];

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/mess.h"
 #include "resource/resrc.h"
 #include "util/date_internal.h"
+#include "util/date_window_internal.h"
 #include "util/files.h"
 #include "util/missing_internal.h"
 #include "util/text_internal.h"
@@ -130,130 +130,6 @@ int get_date(const int *secs, DateRecord *d, bool local) {
     }
     fill_from_tm(broken, d);
     return 0;
-}
-
-// A requested hour or minute applied to a field: a value of 0 or more
-// replaces it; -(100*H + K) means the last K-step cycle plus H, e.g. -12
-// gives 00 or 12 and -306 gives 03, 09, 15 or 21. A cycle length K
-// outside 1-99 cannot be applied (it would divide by zero) and leaves the
-// field as it is.
-int apply_requested(int field, int requested) {
-    if (requested >= 0) {
-        return requested;
-    }
-    const int64_t code = -static_cast<int64_t>(requested);
-    const int64_t k = code % 100;
-    const int64_t h = code / 100;
-    if (k < 1) {
-        return field;
-    }
-    return static_cast<int32_t>(k * (field / k) + h);
-}
-
-// The window's start is written as a positive count of minutes before the
-// reference; its negation saturates instead of overflowing.
-int minus(int v) {
-    return v == INT32_MIN ? INT32_MAX : -v;
-}
-
-// What the decode_hour resource asks for, read before anything is applied.
-// `time` says where the requested hour and minute come from; `pre` and
-// `post` are the window's limits in minutes when the text gives them.
-struct HourRequest {
-    enum class Time {
-        None,     // no form matched: nothing is requested
-        Selected, // the time selected for the files (FILE_set_time)
-        Given,    // `hour` and `minute`
-        FileTime, // the hour and minute of the date being set
-        FileHour, // its hour, and `minute`
-        Back,     // the date being set, `back_hours` earlier
-    };
-    Time time = Time::None;
-    int hour = 0;
-    int minute = 0;
-    int back_hours = 0;
-    std::optional<int> pre;
-    std::optional<int> post;
-};
-
-// The forms: "HH:MM[-PRE[+POST]]", "HH[-PRE[+POST]]", ":-PRE+POST",
-// "cu:cu[-PRE+POST]", "cu-BACK[-PRE+POST]", "cu-PRE+POST",
-// "cu:MM[-PRE[+POST]]" and "cu". Every number is read as the scan format's
-// %d reads it, held to the int range.
-HourRequest parse_decode_hour(const char *text) {
-    using qmx::text::scan_ints;
-    HourRequest r;
-    if (text == nullptr || *text == '\0') {
-        return r;
-    }
-    using Time = HourRequest::Time;
-    const std::string_view t = text;
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    int e = 0;
-    int n = 0;
-    if ((n = scan_ints(t, "%d:%d-%d+%d", {&a, &b, &c, &e})) >= 2) {
-        r.time = Time::Given;
-        r.hour = a;
-        r.minute = b;
-        if (n >= 3) {
-            r.pre = minus(c);
-        }
-        if (n == 4) {
-            r.post = e;
-        }
-    } else if ((n = scan_ints(t, "%d-%d+%d", {&a, &b, &c})) >= 1) {
-        r.time = Time::Given;
-        r.hour = a;
-        r.minute = 0;
-        if (n >= 2) {
-            r.pre = minus(b);
-        }
-        if (n == 3) {
-            r.post = c;
-        }
-    } else if (scan_ints(t, ":-%d+%d", {&a, &b}) == 2) {
-        r.time = Time::Selected;
-        r.pre = minus(a);
-        r.post = b;
-    } else if (t.substr(0, 5) == "cu:cu") {
-        r.time = Time::FileTime;
-        if (scan_ints(t.substr(5), "-%d+%d", {&a, &b}) == 2) {
-            r.pre = minus(a);
-            r.post = b;
-        }
-    } else if (t.substr(0, 2) == "cu") {
-        const std::string_view rest = t.substr(2);
-        const int n5 = scan_ints(rest, "-%d-%d+%d", {&a, &b, &c});
-        if (n5 == 3) {
-            r.time = Time::Back;
-            r.back_hours = a;
-            r.pre = minus(b);
-            r.post = c;
-        } else if (scan_ints(rest, "-%d+%d", {&b, &c}) == 2) {
-            r.time = Time::FileHour;
-            r.minute = 0;
-            r.pre = minus(b);
-            r.post = c;
-        } else if (n5 >= 1) {
-            r.time = Time::Back;
-            r.back_hours = a;
-        } else if ((n = scan_ints(rest, ":%d-%d+%d", {&a, &b, &c})) >= 1) {
-            r.time = Time::FileHour;
-            r.minute = a;
-            if (n >= 2) {
-                r.pre = minus(b);
-            }
-            if (n == 3) {
-                r.post = c;
-            }
-        } else {
-            r.time = Time::FileHour;
-            r.minute = 0;
-        }
-    }
-    return r;
 }
 
 } // namespace
@@ -594,77 +470,24 @@ int DATE_set_datim(const DateRecord *d) {
     if (d == nullptr) {
         return -1;
     }
-    // The request is read in full before anything changes.
-    const HourRequest req = parse_decode_hour(RES_get("decode_hour"));
-
-    st.file_date = *d;
-    DateRecord sel;
-    DATE_init(&sel);
-    FILE_get_time(&sel);
-    int req_hour = sel.hour;
-    int req_min = sel.minute;
-    const bool matched = req.time != HourRequest::Time::None;
-    const bool window = req.pre.has_value();
-    const int pre = req.pre.value_or(st.min_pre);
-    const int post = req.post.value_or(st.min_post);
-
-    switch (req.time) {
-    case HourRequest::Time::None:
-    case HourRequest::Time::Selected:
-        break;
-    case HourRequest::Time::Given:
-        req_hour = req.hour;
-        req_min = req.minute;
-        break;
-    case HourRequest::Time::FileTime:
-        req_hour = st.file_date.hour;
-        req_min = st.file_date.minute;
-        break;
-    case HourRequest::Time::FileHour:
-        req_hour = st.file_date.hour;
-        req_min = req.minute;
-        break;
-    case HourRequest::Time::Back: {
-        // file_date moves back a whole number of hours, and its hour and
-        // minute become the requested ones.
-        int secs = DATE_num_sec(&st.file_date);
-        secs = static_cast<int32_t>(static_cast<int64_t>(secs) - 3600LL * req.back_hours);
-        DATE_get_gmdate(&secs, &st.file_date);
-        req_hour = st.file_date.hour;
-        req_min = st.file_date.minute;
-        break;
+    qmx::date::WindowRequest req;
+    req.date = *d;
+    DATE_init(&req.selected);
+    FILE_get_time(&req.selected);
+    const char *text = RES_get("decode_hour");
+    req.decode_hour = text != nullptr ? text : "";
+    req.min_pre = st.min_pre;
+    req.min_post = st.min_post;
+    const qmx::date::WindowSetting set = qmx::date::set_window(req);
+    for (const std::string &line : set.messages) {
+        MESS_print(MESS_MESS, "%s", line.c_str());
     }
-    }
-
-    if (matched) {
-        // A form that leaves the hour unrequested (":-PRE+POST" without a
-        // selected hour) has no time to report; printing the missing value
-        // as a time would only mislead.
-        if (req_hour != kMissing) {
-            int shown_min = req_min;
-            if (shown_min == kMissing) {
-                shown_min = st.file_date.minute == kMissing ? 0 : st.file_date.minute;
-            }
-            MESS_print(MESS_MESS, "Decoding for: %2.2d:%2.2dZ\n", req_hour, shown_min);
-        }
-        if (window) {
-            DATE_set_range(pre, post);
-            MESS_print(MESS_MESS, "Decoding range: %d +%d mins\n", st.min_pre, st.min_post);
-        }
-    }
-
-    if (req_hour != kMissing) {
-        st.file_date.hour = apply_requested(st.file_date.hour, req_hour);
-    }
-    if (req_min != kMissing) {
-        st.file_date.minute = apply_requested(st.file_date.minute, req_min);
-    } else if (st.file_date.minute == kMissing) {
-        st.file_date.minute = 0;
-    }
-
-    st.base = DATE_num_sec(&st.file_date);
-    st.begin = st.base + 60LL * st.min_pre;
-    st.end = st.base + 60LL * st.min_post;
+    st.file_date = set.window.reference;
+    st.min_pre = set.window.min_pre;
+    st.min_post = set.window.min_post;
+    st.base = set.window.base;
+    st.begin = set.window.begin;
+    st.end = set.window.end;
     return 0;
 }
 
@@ -683,32 +506,12 @@ int DATE_set_range(int pre_minutes, int post_minutes) {
 }
 
 int DATE_chk_range(int hhmm) {
-    if (hhmm == kMissing) {
-        return 0;
+    const qmx::date::Window w{st.file_date, st.min_pre, st.min_post, st.base, st.begin, st.end};
+    const qmx::date::RangeCheck c = qmx::date::check_range(w, hhmm);
+    if (!c.trace.empty()) {
+        MESS_print(kRangeDebug, "%s", c.trace.c_str());
     }
-    const int h = hhmm / 100;
-    const int m = hhmm % 100;
-    const int hh = st.file_date.hour;
-    const int mm = st.file_date.minute;
-    int64_t e = 0;
-    if (h == hh) {
-        e = st.base + 60LL * (m - mm);
-    } else if (h == hh - 1 || (h == 23 && hh == 0)) {
-        e = st.base + 60LL * (m - mm) - 3600;
-    } else {
-        const int64_t dh = static_cast<int64_t>(h) - hh;
-        e = st.base + 3600 * dh + 60LL * (m - mm);
-        if (dh >= 12) {
-            e -= 86400;
-        }
-        if (dh <= -12) {
-            e += 86400;
-        }
-    }
-    const int result = st.begin <= e && e <= st.end ? 1 : 0;
-    MESS_print(kRangeDebug, "%d %d %d-%d = %d\n", hhmm, static_cast<int>(e - st.base),
-               static_cast<int>(st.begin - st.base), static_cast<int>(st.end - st.base), result);
-    return result;
+    return c.result;
 }
 
 } // extern "C"

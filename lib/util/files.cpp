@@ -98,8 +98,7 @@ int FILE_is_stdio(const char *name) {
 }
 
 int FILE_fullpath(const char *name) {
-    if (name == nullptr) return 0;
-    return (name[0] == '/' || name[0] == '.' || name[0] == '~') ? 1 : 0;
+    return name != nullptr && qmx::files::is_full_path(name) ? 1 : 0;
 }
 
 int FILE_add_path_delim(char *dir, size_t size) {

@@ -244,10 +244,14 @@ int FILE_type(const char *name);
  * bytes: the reference time (the "#" time, else "qmxcurtime", else the
  * clock), fitted back to the selected time, moved by the first offset,
  * searched back (forward after a "+") one period at a time (100000 seconds
- * when the period is 0 or less; at most count periods, 500 by default and
- * 10000 at the most) for a file larger than the minimum size, moved by the
- * second offset. After a search that finds nothing the name is that of the
- * period after the last one tried.
+ * when the period is 0 or less; at most count periods, 500 by default) for
+ * a file larger than the minimum size, moved by the second offset. The
+ * search reads the directory once and never looks past the oldest (newest,
+ * forward) file that fits the template, nor at periods whose name cannot be
+ * one of its files; names that do not follow the time (no year in the
+ * template, a selected year, a cycle) are tried for eight years of periods at
+ * most. After a search that finds nothing the name is that of the period
+ * count periods on from the first.
  * Returns that time in seconds cut down to a multiple of the period (not
  * cut when the period is 0 or less). */
 int FILE_set_current(const char *request, char *out, size_t size);

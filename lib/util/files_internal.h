@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "util/date.h"
+#include "util/files_template_internal.h"
 
 namespace qmx::files {
 
@@ -48,87 +49,10 @@ void reset_naming();
 // value of the path helpers (for the test reset).
 void reset_paths();
 
-// Date fields a template code stands for.
-enum class Field { Year, Month, Day, Hour, Minute };
-
-// One "%" code of a template.
-enum class Kind {
-    Percent,   // %%
-    Year,      // %Y
-    Year2,     // %y
-    Month,     // %m
-    MonthName, // %b
-    Day,       // %d
-    YearDay,   // %j
-    Hour,      // %h
-    Minute,    // %n
-    Ext,       // %e
-    Path,      // %C %D %F %R %G %I %W %T %M %S
-    NamedPath, // %{name}
-    Key,       // % and any other character
-    End,       // the template ends inside the code
-};
-struct Code {
-    Kind kind = Kind::End;
-    size_t length = 0; // template characters taken, from the "%" on
-    int n = 1;         // the number N, 1 when absent (or 0)
-    bool has_n = false;
-    char letter = '\0';
-    std::string name; // the resource named by %{name}
-};
-
-// The code that starts at the "%" at `pos` of `tmpl`.
-Code parse_code(std::string_view tmpl, size_t pos);
-
-// Copies the literal text of `tmpl` into `out` ("{" and "}" dropped, a blank
-// written as "_") and hands each "%" code to `on_code`.
-template <typename F> void walk_template(std::string_view tmpl, std::string &out, F &&on_code) {
-    for (size_t i = 0; i < tmpl.size();) {
-        const char ch = tmpl[i];
-        if (ch != '%') {
-            if (ch == ' ')
-                out += '_';
-            else if (ch != '{' && ch != '}')
-                out += ch;
-            ++i;
-            continue;
-        }
-        const Code c = parse_code(tmpl, i);
-        i += c.length;
-        on_code(c);
-    }
-}
-
-// The field of a date code (Year for Year2, Month for MonthName, Day for
-// YearDay).
-Field field_of(Kind kind);
-
-// The resource of a path code letter (C, D, F, R, G, I, W, T, M, S), or
-// null when the letter is no path code.
-const char *path_resource(char code);
-
-// The directory of a path resource: its value, or "." when it is unset or
-// empty.
-std::string path_value(const char *resource);
-
-// The directory part of the full-path `name` that stands in for the path
-// code of a template having `separators` "/" and ":" characters after it;
-// false when there is none.
-bool extract_path(std::string_view name, int separators, std::string &path);
-
-// Number of "/" and ":" characters of a template text.
-int count_separators(std::string_view text);
-
-// Lowers the period `late_off` to the span of one date code (N days, hours
-// or minutes), or sets it from a negative selected day, hour or minute.
-void apply_period(int &late_off, Field field, int n, const DateRecord &selected);
-
-// Fits a bounded integer for the widths and multiples of template codes.
-int clamp_count(long long n);
-
-// The text of a key code: the key, "0" when it is empty; with N exactly N
-// characters.
-std::string key_text(char key, const Code &c);
+// The template engine's view of the naming state, the keys and the
+// resources: the extension, the keys and the path resources `t` reads (no
+// extracted path).
+TemplateContext template_context(const Template &t);
 
 // Copies `text` cut at FILE_MAX_PATH characters.
 std::string cut_name(std::string_view text);
@@ -140,8 +64,9 @@ std::string cut_name(std::string_view text);
 // FILE_type). Null when not opened.
 std::FILE *open_regular(const char *name, const char *who = nullptr);
 
-// Expands the current template for `date` (null: the last date) with the
-// given selected time; the core of FILE_set_date.
+// Expands the current template for `date` (null: the last date) under the
+// selected time and keeps the name, its date and the period in the naming
+// state: FILE_set_date without the copy out.
 int expand_template(const DateRecord *date, std::string &result);
 
 } // namespace qmx::files

@@ -23,24 +23,9 @@ namespace qmx::files {
 namespace {
 
 constexpr size_t kConvLineMax = 160; // characters of a name-convention line
-constexpr int kMaxCount = 999;       // largest N of a template code
-constexpr int kSecondsPerDay = 86400;
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerMinute = 60;
 constexpr const char *kDefaultConvFile = "name_conv";
 
 Naming st;
-
-// Path codes and the resources that hold their directories.
-struct PathCode {
-    char code;
-    const char *resource;
-};
-constexpr PathCode kPathCodes[] = {
-    {'C', "con_path"},   {'D', "data_path"},  {'F', "file_path"},  {'R', "raw_path"},
-    {'G', "grid_path"},  {'I', "image_path"}, {'W', "watch_path"}, {'T', "text_path"},
-    {'M', "model_path"}, {'S', "sat_path"},
-};
 
 // Magic texts of the library's data files. "QMXGRID" and "QMXMETA" are
 // compared in all seven characters, the others in six.
@@ -52,82 +37,6 @@ constexpr Magic kMagics[] = {
     {"QMXSFC", FILE_TYPE_SFC},   {"QMXUPA", FILE_TYPE_UPA},   {"QMXRAW", FILE_TYPE_RAW},
     {"QMXGRID", FILE_TYPE_GRID}, {"QMXMETA", FILE_TYPE_META}, {"QMXIMG", FILE_TYPE_IMG},
 };
-
-int field(const DateRecord &d, Field f) {
-    switch (f) {
-    case Field::Year:
-        return d.year;
-    case Field::Month:
-        return d.month;
-    case Field::Day:
-        return d.day;
-    case Field::Hour:
-        return d.hour;
-    case Field::Minute:
-        return d.minute;
-    }
-    return kMissing;
-}
-
-void set_field(DateRecord &d, Field f, int v) {
-    switch (f) {
-    case Field::Year:
-        d.year = v;
-        break;
-    case Field::Month:
-        d.month = v;
-        break;
-    case Field::Day:
-        d.day = v;
-        break;
-    case Field::Hour:
-        d.hour = v;
-        break;
-    case Field::Minute:
-        d.minute = v;
-        break;
-    }
-}
-
-// A negative selected hour or minute -(100*H + K) names the last K-hourly
-// (K-minutely) cycle plus H; K outside 1-99 is no cycle.
-bool cycle_of(int selected, long long &k, long long &h) {
-    if (selected == kMissing || selected >= 0) return false;
-    const long long v = -static_cast<long long>(selected);
-    k = v % 100;
-    h = v / 100;
-    return k >= 1;
-}
-
-// The value a date code writes: the selected time's field when it is set
-// (day, hour and minute only when 0 or more; hour and minute cut down to a
-// multiple of N), else the record's field by the selected cycle rules or cut
-// down to a multiple of N. kMissing when the record's field is negative.
-int date_value(Field f, int n, const DateRecord &rec, const DateRecord &sel) {
-    const int s = field(sel, f);
-    if (s != kMissing && s >= 0) {
-        if (f == Field::Hour || f == Field::Minute) return s - s % n;
-        return s;
-    }
-    const int r = field(rec, f);
-    if (r < 0) return kMissing;
-    if (s != kMissing && s < 0) {
-        if (f == Field::Day) {
-            const long long k = -static_cast<long long>(s);
-            return static_cast<int>(r / k * k);
-        }
-        long long k = 0;
-        long long h = 0;
-        if (cycle_of(s, k, h)) return clamp_count(k * (r / k) + h);
-    }
-    return r - r % n;
-}
-
-std::string padded(int value, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%*.*d", width, width, value);
-    return buf;
-}
 
 // Reads one line of at most kConvLineMax characters; the rest of a longer
 // line is skipped. False at the end of the stream.
@@ -196,18 +105,6 @@ void copy_out(std::string_view text, char *out, size_t size) {
 
 } // namespace
 
-// The text of a key code: the key, "0" when it is empty; with N exactly N
-// characters (a shorter key is padded with "_", the character blanks of
-// keys become).
-std::string key_text(char key, const Code &c) {
-    char buf[FILE_MAX_KEY + 1];
-    FILE_get_key(static_cast<unsigned char>(key), buf, sizeof buf);
-    std::string text = buf;
-    if (text.empty()) return "0";
-    if (c.has_n) text.resize(static_cast<size_t>(c.n), '_');
-    return text;
-}
-
 Naming &naming() {
     return st;
 }
@@ -216,145 +113,23 @@ void reset_naming() {
     st = Naming{};
 }
 
-int clamp_count(long long n) {
-    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
-}
-
 std::string cut_name(std::string_view text) {
     return std::string(text.substr(0, std::min<size_t>(text.size(), FILE_MAX_PATH)));
 }
 
-const char *path_resource(char code) {
-    for (const auto &p : kPathCodes)
-        if (p.code == code) return p.resource;
-    return nullptr;
-}
-
-std::string path_value(const char *resource) {
-    const char *v = RES_get(resource);
-    return (v == nullptr || *v == '\0') ? std::string(".") : std::string(v);
-}
-
-int count_separators(std::string_view text) {
-    return static_cast<int>(
-        std::count_if(text.begin(), text.end(), [](char c) { return c == '/' || c == ':'; }));
-}
-
-bool extract_path(std::string_view name, int separators, std::string &path) {
-    int n = separators;
-    size_t mark = std::string_view::npos;
-    for (size_t i = name.size(); i-- > 0 && n > 0;) {
-        if (name[i] == '/' || (name[i] == ':' && i == 1)) {
-            --n;
-            mark = i;
-        }
+TemplateContext template_context(const Template &t) {
+    TemplateContext ctx;
+    ctx.ext = st.ext;
+    for (const Segment &c : t.segments) {
+        if (c.kind != Kind::Key) continue;
+        char buf[FILE_MAX_KEY + 1];
+        FILE_get_key(static_cast<unsigned char>(c.letter), buf, sizeof buf);
+        ctx.keys[c.letter] = buf;
     }
-    if (mark == std::string_view::npos) return false;
-    path.assign(name.substr(0, mark));
-    return true;
-}
-
-Field field_of(Kind kind) {
-    switch (kind) {
-    case Kind::Year:
-    case Kind::Year2:
-        return Field::Year;
-    case Kind::Month:
-    case Kind::MonthName:
-        return Field::Month;
-    case Kind::Hour:
-        return Field::Hour;
-    case Kind::Minute:
-        return Field::Minute;
-    default:
-        return Field::Day;
+    for (const std::string &name : resources_read(t)) {
+        if (const char *v = RES_get(name.c_str())) ctx.resources[name] = v;
     }
-}
-
-Code parse_code(std::string_view tmpl, size_t pos) {
-    Code c;
-    size_t i = pos + 1;
-    long long n = 0;
-    while (i < tmpl.size() && text::is_digit(tmpl[i])) {
-        c.has_n = true;
-        n = std::min<long long>(n * 10 + (tmpl[i] - '0'), kMaxCount);
-        ++i;
-    }
-    c.n = n >= 1 ? static_cast<int>(n) : 1;
-    if (i >= tmpl.size()) {
-        c.kind = Kind::End;
-        c.length = i - pos;
-        return c;
-    }
-    c.letter = tmpl[i];
-    c.length = i + 1 - pos;
-    switch (c.letter) {
-    case '%':
-        c.kind = Kind::Percent;
-        break;
-    case 'Y':
-        c.kind = Kind::Year;
-        break;
-    case 'y':
-        c.kind = Kind::Year2;
-        break;
-    case 'm':
-        c.kind = Kind::Month;
-        break;
-    case 'b':
-        c.kind = Kind::MonthName;
-        break;
-    case 'd':
-        c.kind = Kind::Day;
-        break;
-    case 'j':
-        c.kind = Kind::YearDay;
-        break;
-    case 'h':
-        c.kind = Kind::Hour;
-        break;
-    case 'n':
-        c.kind = Kind::Minute;
-        break;
-    case 'e':
-        c.kind = Kind::Ext;
-        break;
-    case '{': {
-        // %{name}: the name runs to the closing brace (or the template's end).
-        c.kind = Kind::NamedPath;
-        const size_t close = tmpl.find('}', i + 1);
-        const size_t end = close == std::string_view::npos ? tmpl.size() : close;
-        c.name.assign(tmpl.substr(i + 1, end - i - 1));
-        c.length = (close == std::string_view::npos ? tmpl.size() : close + 1) - pos;
-        break;
-    }
-    default:
-        c.kind = path_resource(c.letter) != nullptr ? Kind::Path : Kind::Key;
-        break;
-    }
-    return c;
-}
-
-void apply_period(int &late_off, Field f, int n, const DateRecord &selected) {
-    long long span = 0;
-    if (f == Field::Day) {
-        const int s = selected.day;
-        if (s != kMissing && s < 0) {
-            late_off = clamp_count(-static_cast<long long>(s) * kSecondsPerDay);
-            return;
-        }
-        span = static_cast<long long>(n) * kSecondsPerDay;
-    } else {
-        const int unit = f == Field::Hour ? kSecondsPerHour : kSecondsPerMinute;
-        long long k = 0;
-        long long h = 0;
-        if (cycle_of(field(selected, f), k, h)) {
-            late_off = clamp_count(k * unit);
-            return;
-        }
-        span = static_cast<long long>(n) * unit;
-    }
-    if (late_off == kMissing || span < late_off) late_off = clamp_count(span);
+    return ctx;
 }
 
 std::FILE *open_regular(const char *name, const char *who) {
@@ -378,19 +153,19 @@ int expand_template(const DateRecord *date, std::string &result) {
     // code: as many trailing "/" (or a drive ":") as the template has.
     std::optional<std::string> xpath;
     if (st.filename_type == 1 && FILE_fullpath(st.filename.c_str())) {
-        std::string p;
-        if (extract_path(st.filename, count_separators(st.conv), p)) {
-            MESS_print(kDebugPath, "Extracted path: %s\n", p.c_str());
-            xpath = p;
-        }
+        xpath = extract_path(st.filename, count_separators(st.conv));
+        if (xpath) MESS_print(kDebugPath, "Extracted path: %s\n", xpath->c_str());
     }
 
-    const std::string tmpl = st.header ? st.hconv : st.conv;
+    const Template tmpl = parse_template(st.header ? st.hconv : st.conv);
     st.late_off = kMissing;
     const DateRecord rec = date != nullptr ? *date : st.file_date;
     if (date != nullptr) {
-        for (Field f : {Field::Year, Field::Month, Field::Day, Field::Hour, Field::Minute})
-            set_field(st.file_date, f, kMissing);
+        st.file_date.year = kMissing;
+        st.file_date.month = kMissing;
+        st.file_date.day = kMissing;
+        st.file_date.hour = kMissing;
+        st.file_date.minute = kMissing;
     }
     if (rec.year == kMissing && !st.filename.empty()) {
         result = st.filename;
@@ -400,69 +175,12 @@ int expand_template(const DateRecord *date, std::string &result) {
 
     DateRecord sel;
     FILE_get_time(&sel);
-    std::string out;
-    walk_template(tmpl, out, [&](const Code &c) {
-        switch (c.kind) {
-        case Kind::End:
-            break;
-        case Kind::Percent:
-            out += '%';
-            break;
-        case Kind::Year:
-        case Kind::Year2:
-        case Kind::Month:
-        case Kind::Hour:
-        case Kind::Minute:
-        case Kind::Day: {
-            const Field f = field_of(c.kind);
-            const int v = date_value(f, c.n, rec, sel);
-            set_field(st.file_date, f, v);
-            if (c.kind == Kind::Year)
-                out += padded(v == kMissing ? 0 : v, 4);
-            else
-                out += padded(v == kMissing ? 0 : (c.kind == Kind::Year2 ? v % 100 : v), 2);
-            if (f == Field::Day || f == Field::Hour || f == Field::Minute)
-                apply_period(st.late_off, f, c.n, sel);
-            break;
-        }
-        case Kind::MonthName: {
-            const int v = date_value(Field::Month, c.n, rec, sel);
-            st.file_date.month = v;
-            if (v == kMissing)
-                out += "xxx";
-            else
-                out += std::string(DATE_month_lower(v)).substr(0, 3);
-            break;
-        }
-        case Kind::YearDay: {
-            const int d = date_value(Field::Day, c.n, rec, sel);
-            int jday = 0;
-            if (d != kMissing) DATE_monday_julian(rec.year, rec.month, d, &jday);
-            st.file_date.day = d;
-            st.file_date.month = rec.month < 0 ? kMissing : rec.month;
-            out += padded(d == kMissing ? 0 : jday, 3);
-            apply_period(st.late_off, Field::Day, c.n, sel);
-            break;
-        }
-        case Kind::Ext:
-            out += st.ext;
-            break;
-        case Kind::Path:
-            out += xpath ? *xpath : path_value(path_resource(c.letter));
-            break;
-        case Kind::NamedPath:
-            if (xpath) {
-                out += *xpath;
-            } else if (const char *v = RES_get(c.name.c_str())) {
-                out += v;
-            }
-            break;
-        case Kind::Key:
-            out += key_text(c.letter, c);
-            break;
-        }
-    });
-    result = cut_name(out);
+    TemplateContext ctx = template_context(tmpl);
+    ctx.extracted_path = xpath;
+    const Expansion x = expand(tmpl, rec, sel, st.file_date, ctx);
+    st.file_date = x.date;
+    st.late_off = x.period;
+    result = cut_name(x.name);
     st.filename = result;
     return 1;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,7 +27,6 @@ namespace qmx::files {
 namespace {
 
 constexpr int kDefaultSearchCount = 500;    // periods the latest search tries
-constexpr int kMaxSearchCount = 10000;      // a larger count could search for hours
 constexpr int kAskCount = 4;                // questions for the input file
 constexpr int kAnswerMax = 79;              // characters of an answer
 constexpr int kExitNotFound = 10;           // status when no input file is found
@@ -231,209 +231,117 @@ void copy_out(std::string_view text, char *out, size_t size) {
     if (out != nullptr) text::copy_bounded(out, size, text);
 }
 
-// ---- Matching a name against the template ---------------------------------
-
-// The month of a three-letter name (letter case ignored), or 0.
-int month_of(std::string_view s) {
-    if (s.size() < 3) return 0;
-    for (int m = 1; m <= 12; ++m)
-        if (text::iequals(s.substr(0, 3), DATE_month_lower(m))) return m;
-    return 0;
-}
-
-// The template's next literal character after `ti` ("{" and "}" skipped), or
-// 0 when a code or the end comes first.
-char next_literal(std::string_view tmpl, size_t ti) {
-    while (ti < tmpl.size() && (tmpl[ti] == '{' || tmpl[ti] == '}'))
-        ++ti;
-    if (ti >= tmpl.size() || tmpl[ti] == '%') return '\0';
-    return tmpl[ti] == ' ' ? '_' : tmpl[ti];
-}
-
-// The name's text from `ni` up to the template's next literal character
-// (the rest of the name when there is none or it is absent).
-std::string_view up_to_literal(std::string_view name, size_t ni, std::string_view tmpl, size_t ti) {
-    const char lit = next_literal(tmpl, ti);
-    size_t end = name.size();
-    if (lit != '\0') {
-        const size_t at = name.find(lit, ni);
-        if (at != std::string_view::npos) end = at;
-    }
-    return name.substr(ni, end - ni);
-}
-
-// The literal text of the template from `ti` to its next code ("{" and "}"
-// dropped, blanks as "_"); `ti` moves past it.
-std::string literal_run(std::string_view tmpl, size_t &ti) {
-    std::string run;
-    for (; ti < tmpl.size() && tmpl[ti] != '%'; ++ti) {
-        if (tmpl[ti] == '{' || tmpl[ti] == '}') continue;
-        run += tmpl[ti] == ' ' ? '_' : tmpl[ti];
-    }
-    return run;
-}
-
-int four_digit_year(long long v, size_t width) {
-    if (width == 4) return static_cast<int>(v);
-    return static_cast<int>(v < 50 ? 2000 + v : 1900 + v);
-}
-
-// Walks the template and the name together and writes the completed name:
-// the template completes what the name leaves out, and never changes what it
-// holds. Literal text is consumed or supplied, date codes copy and read their
-// digits, path codes take the directory of a full-path name (else their
-// resource), %e and key codes take the name's text up to the next literal.
-// Where the name departs from the template (a date that cannot be read,
-// other literal text), the rest of the name is copied and the walk ends.
+// Matches a given name against the current template (the template engine's
+// walk) and keeps the completed name's date, the period and a learned
+// extension in the naming state, with the walk's trace.
 std::string match_template(const std::string &name) {
     Naming &nm = naming();
-    const std::string tmpl = nm.conv;
+    const Template tmpl = parse_template(nm.conv);
     DateRecord sel;
     FILE_get_time(&sel);
-    nm.late_off = kMissing;
-    std::string out;
-    size_t ni = 0;
-    const std::string_view nv(name);
-    bool ended = false;
-    bool dir_from_resource = false;
-    for (size_t ti = 0; ti < tmpl.size() && !ended;) {
-        if (tmpl[ti] != '%') {
-            // A run of literal text: consumed where the name has it, supplied
-            // where the name ends inside it or where a directory came from a
-            // resource (the name then holds no separator); any other text of
-            // the name is kept as the user wrote it.
-            const std::string run = literal_run(tmpl, ti);
-            const std::string_view rest = nv.substr(ni);
-            if (rest.substr(0, run.size()) == run) {
-                ni += run.size();
-            } else if (std::string_view(run).substr(0, rest.size()) == rest) {
-                ni = nv.size();
-            } else if (!dir_from_resource) {
-                out += rest;
-                ni = nv.size();
-                ended = true;
-                break;
-            }
-            out += run;
-            dir_from_resource = false;
-            continue;
-        }
-        dir_from_resource = false;
-        const Code c = parse_code(tmpl, ti);
-        ti += c.length;
-        std::string piece;
-        long long value = 0;
-        switch (c.kind) {
-        case Kind::End:
-            break;
-        case Kind::Percent:
-            piece = "%";
-            if (ni < nv.size() && nv[ni] == '%') ++ni;
-            break;
-        case Kind::Year:
-        case Kind::Year2:
-        case Kind::Month:
-        case Kind::Day:
-        case Kind::YearDay:
-        case Kind::Hour:
-        case Kind::Minute: {
-            const size_t width = c.kind == Kind::Year ? 4 : c.kind == Kind::YearDay ? 3 : 2;
-            size_t pos = ni;
-            if (!read_digits(nv, pos, width, value) || pos - ni != width) {
-                out += nv.substr(ni);
-                ni = nv.size();
-                ended = true;
-                break;
-            }
-            piece.assign(nv.substr(ni, width));
-            ni = pos;
-            const Field f = field_of(c.kind);
-            if (c.kind == Kind::Year || c.kind == Kind::Year2) {
-                nm.file_date.year = four_digit_year(value, width);
-            } else if (c.kind == Kind::YearDay) {
-                int m = 0;
-                int d = 0;
-                DATE_julian_monday(nm.file_date.year, static_cast<int>(value), &m, &d);
-                nm.file_date.month = m;
-                nm.file_date.day = d;
-            } else if (c.kind == Kind::Month) {
-                nm.file_date.month = static_cast<int>(value);
-            } else if (c.kind == Kind::Day) {
-                nm.file_date.day = static_cast<int>(value);
-            } else if (c.kind == Kind::Hour) {
-                nm.file_date.hour = static_cast<int>(value);
-            } else {
-                nm.file_date.minute = static_cast<int>(value);
-            }
-            if (f == Field::Day || f == Field::Hour || f == Field::Minute)
-                apply_period(nm.late_off, f, c.n, sel);
-            break;
-        }
-        case Kind::MonthName: {
-            const int m = month_of(nv.substr(ni));
-            if (m == 0) {
-                out += nv.substr(ni);
-                ni = nv.size();
-                ended = true;
-                break;
-            }
-            piece.assign(nv.substr(ni, 3));
-            ni += 3;
-            nm.file_date.month = m;
-            value = m;
-            break;
-        }
-        case Kind::Path:
-        case Kind::NamedPath: {
-            std::string dir;
-            const std::string_view rest = nv.substr(ni);
-            if (FILE_fullpath(std::string(rest).c_str()) &&
-                extract_path(rest, count_separators(std::string_view(tmpl).substr(ti)), dir)) {
-                ni += dir.size();
-            } else if (c.kind == Kind::Path) {
-                dir = path_value(path_resource(c.letter));
-                dir_from_resource = true;
-            } else {
-                if (const char *v = RES_get(c.name.c_str())) dir = v;
-                dir_from_resource = true;
-            }
-            piece = dir;
-            break;
-        }
-        case Kind::Ext:
-            if (!nm.ext.empty()) {
-                piece = nm.ext;
-                if (nv.substr(ni, piece.size()) == piece) ni += piece.size();
-            } else {
-                piece.assign(up_to_literal(nv, ni, tmpl, ti));
-                ni += piece.size();
-                nm.ext = piece;
-            }
-            break;
-        case Kind::Key: {
-            const std::string key = key_text(c.letter, c);
-            if (nv.substr(ni, key.size()) == key) {
-                piece = key;
-                ni += key.size();
-            } else {
-                piece.assign(up_to_literal(nv, ni, tmpl, ti));
-                ni += piece.size();
-                if (piece.empty()) piece = key;
-            }
-            break;
-        }
-        }
-        if (!ended) {
-            MESS_print(kDebugKeys, "FILES:%s:%s:%s:%.*s:%s:%d\n", tmpl.c_str() + ti,
-                       name.c_str() + ni, out.c_str(), static_cast<int>(c.length),
-                       tmpl.c_str() + ti - c.length, piece.c_str(), to_int(value));
-            out += piece;
-        }
+    const bool trace = MESS_check(kDebugKeys) != 0;
+    const Match m = match(tmpl, name, nm.file_date, sel, template_context(tmpl), trace);
+    for (const MatchStep &s : m.steps) {
+        MESS_print(kDebugKeys, "FILES:%s:%s:%s:%s:%s:%d\n", s.template_rest.c_str(),
+                   s.name_rest.c_str(), s.out.c_str(), s.code.c_str(), s.piece.c_str(), s.value);
     }
-    if (!ended) out += nv.substr(ni); // text beyond the template stays
-    MESS_print(kDebugKeys, "FILES:%s:%s:%d\n", name.c_str(), out.c_str(), nm.late_off);
+    nm.file_date = m.date;
+    nm.late_off = m.period;
+    nm.ext = m.ext;
+    MESS_print(kDebugKeys, "FILES:%s:%s:%d\n", name.c_str(), m.name.c_str(), nm.late_off);
     DATE_print(kDebugAll, &nm.file_date);
-    return cut_name(out);
+    return cut_name(m.name);
+}
+
+// ---- The latest-file search ------------------------------------------------
+
+// Matches of a pattern, expanded in the process (no command interpreter).
+std::vector<std::string> glob_matches(const std::string &pattern) {
+    std::vector<std::string> names;
+    glob_t g{};
+    if (glob(pattern.c_str(), 0, nullptr, &g) == 0) {
+        for (size_t i = 0; i < g.gl_pathc; ++i)
+            names.emplace_back(g.gl_pathv[i]);
+    }
+    globfree(&g);
+    return names;
+}
+
+// The time the name of a file shows, read back through the template; a
+// relative name is also tried as "./name", so that a path code finds the
+// directory in it.
+std::optional<long long> time_shown(const Template &tmpl, const std::string &name,
+                                    const DateRecord &sel, const TemplateContext &ctx) {
+    DateRecord none;
+    DATE_init(&none);
+    auto shown = shown_time(match(tmpl, name, none, sel, ctx, false).date);
+    if (!shown && !is_full_path(name))
+        shown = shown_time(match(tmpl, "./" + name, none, sel, ctx, false).date);
+    return shown;
+}
+
+// What the directory holds for the search from `start`, whose name is
+// `first_name`: the files that fit the template and pass the size rule, and
+// the times they show when the template lets the search skip by time.
+void survey(SearchPlan &plan, const std::string &first_name) {
+    const Template tmpl = parse_template(naming().conv);
+    const TemplateContext ctx = template_context(tmpl);
+    DateRecord sel;
+    FILE_get_time(&sel);
+    plan.spread = name_spread(tmpl, sel);
+    if (plan.spread) {
+        const auto shown = time_shown(tmpl, first_name, sel, ctx);
+        if (!shown || *shown <= plan.start - plan.spread->below ||
+            *shown >= plan.start + plan.spread->above)
+            plan.spread.reset(); // the names do not follow the time as assumed
+    }
+    const int min = min_size_wanted();
+    for (const std::string &name : glob_matches(search_pattern(tmpl, ctx))) {
+        if (FILE_size(name.c_str()) <= min) continue;
+        ++plan.files;
+        if (!plan.spread) continue;
+        const auto shown = time_shown(tmpl, name, sel, ctx);
+        if (shown)
+            plan.shown.push_back(*shown);
+        else
+            plan.spread.reset();
+    }
+}
+
+// Searches from `start` for the latest present file, `count` periods at
+// most, one period back (sign -1) or on (1) at a time; `name` becomes the
+// name of the last period tried. Returns the time of the file found, or the
+// time `count` periods on when none is: the directory's files bound the
+// search, so that any count ends soon.
+long long find_latest(long long start, int sign, long long count, std::string &name) {
+    if (count <= 0) return start;
+    const int min = min_size_wanted();
+    auto present = [&](long long k, long long t) {
+        const DateRecord d = date_of(t);
+        MESS_print(kDebugAll, "LATE:%d %d %d %d %d\n", to_int(k), d.year, d.day, d.hour, d.minute);
+        name = expand_for(t);
+        MESS_print(kDebugAll, "LATE: %s\n", name.c_str());
+        return FILE_size(name.c_str()) > min;
+    };
+    const std::string first_name = expand_for(start); // also sets the period
+    SearchPlan plan;
+    plan.start = start;
+    plan.sign = sign;
+    plan.period = step_of_period();
+    plan.count = count;
+    const Naming &nm = naming();
+    SearchResult r;
+    if (nm.conv.empty() || FILE_is_stdio(nm.conv.c_str())) {
+        // One name whatever the time: one look is enough.
+        r.index = count;
+        if (present(0, start)) r = SearchResult{true, 0, 1};
+    } else {
+        survey(plan, first_name);
+        r = qmx::files::search_latest(plan, present);
+    }
+    if (!r.found && MESS_check(kDebugAll))
+        name = expand_for(start + sign * (count - 1) * plan.period);
+    return start + sign * r.index * plan.period;
 }
 
 // The name a user's answer or a given name stands for.
@@ -506,69 +414,10 @@ int get_file(const char *prompt, char *out, size_t size, bool once) {
     QMX_exit(kExitNotFound);
 }
 
-// The listing pattern of the current template: date codes become
-// file-name patterns, path codes their directories, keys their texts.
-std::string list_pattern() {
-    const Naming &nm = naming();
-    if (nm.conv.empty()) return "*";
-    const std::string &tmpl = nm.conv;
-    std::string out;
-    walk_template(tmpl, out, [&](const Code &c) {
-        switch (c.kind) {
-        case Kind::End:
-            break;
-        case Kind::Percent:
-            out += '%';
-            break;
-        case Kind::Year:
-            out += "?[0-9]??";
-            break;
-        case Kind::Year2:
-        case Kind::Month:
-        case Kind::Day:
-        case Kind::Hour:
-        case Kind::Minute:
-            out += "[0-9]?";
-            break;
-        case Kind::MonthName:
-            out += "?[a-z]?";
-            break;
-        case Kind::YearDay:
-            out += "?[0-9]?";
-            break;
-        case Kind::Ext:
-            out += nm.ext.empty() ? std::string("*") : nm.ext;
-            break;
-        case Kind::Path:
-            out += path_value(path_resource(c.letter));
-            break;
-        case Kind::NamedPath:
-            if (const char *v = RES_get(c.name.c_str())) out += v;
-            break;
-        case Kind::Key: {
-            char key[FILE_MAX_KEY + 1];
-            FILE_get_key(static_cast<unsigned char>(c.letter), key, sizeof key);
-            if (key[0] != '\0')
-                out += key_text(c.letter, c);
-            else
-                out += c.has_n ? std::string(static_cast<size_t>(c.n), '?') : std::string("*");
-            break;
-        }
-        }
-    });
-    return out;
-}
-
-// Matches of a pattern, expanded in the process (no command interpreter).
-std::vector<std::string> glob_matches(const std::string &pattern) {
-    std::vector<std::string> names;
-    glob_t g{};
-    if (glob(pattern.c_str(), 0, nullptr, &g) == 0) {
-        for (size_t i = 0; i < g.gl_pathc; ++i)
-            names.emplace_back(g.gl_pathv[i]);
-    }
-    globfree(&g);
-    return names;
+// The listing pattern of the current template.
+std::string current_list_pattern() {
+    const Template tmpl = parse_template(naming().conv);
+    return qmx::files::list_pattern(tmpl, template_context(tmpl));
 }
 
 // Prints the names across the line in columns, as a directory listing does.
@@ -664,22 +513,14 @@ int FILE_set_current(const char *request_in, char *out, size_t size) {
         ++pos;
         if (pos < s.size() && s[pos] == 'a') ++pos;
         long long count = qf::kDefaultSearchCount;
+        std::string name;
         if (pos < s.size() && s[pos] == '#') {
             ++pos;
             const auto n = qmx::text::scan_int(s.substr(pos));
-            count = n.ok() ? std::min(n.value, qf::kMaxSearchCount) : 0;
+            count = n.ok() ? n.value : 0;
             pos += n.used;
         }
-        std::string name;
-        for (long long k = 0; k < count; ++k) {
-            const DateRecord d = qf::date_of(t);
-            MESS_print(kDebugAll, "LATE:%d %d %d %d %d\n", qf::to_int(k), d.year, d.day, d.hour,
-                       d.minute);
-            name = qf::expand_for(t);
-            MESS_print(kDebugAll, "LATE: %s\n", name.c_str());
-            if (FILE_size(name.c_str()) > qf::min_size_wanted()) break;
-            t += first.sign * static_cast<long long>(qf::step_of_period());
-        }
+        t = qf::find_latest(t, first.sign, count, name);
         MESS_print(kDebugAll, "LATEST: %s %s %d\n", request.c_str() + pos, name.c_str(),
                    qf::to_int(t));
     }
@@ -776,7 +617,7 @@ int FILE_get_file_only(const char *prompt, char *out, size_t size) {
 }
 
 int FILE_list_file(void) {
-    const std::string pattern = qmx::files::list_pattern();
+    const std::string pattern = qmx::files::current_list_pattern();
     MESS_print(kDebugAll, "SEARCH: %s\n", pattern.c_str());
     qmx::files::print_columns(qmx::files::glob_matches(pattern));
     return 0;

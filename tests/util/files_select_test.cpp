@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -638,3 +639,114 @@ TEST_F(Selection, OffsetWithoutPeriod) {
 }
 
 } // namespace
+
+// The latest-file search is bounded by the files the directory holds, not by
+// a fixed count: its trace shows one "LATE: " line per name tried.
+class LatestSearch : public Selection {
+  protected:
+    // The hourly name of a time in seconds, as the C library's calendar
+    // gives it.
+    std::string hourly_name(long long secs) const {
+        const time_t t = static_cast<time_t>(secs);
+        struct tm g = {};
+        gmtime_r(&t, &g);
+        char name[32];
+        std::snprintf(name, sizeof name, "%02d%02d%02d%02d.sfc", g.tm_year % 100, g.tm_mon + 1,
+                      g.tm_mday, g.tm_hour);
+        return dir.file(name);
+    }
+    // Resolves `request` with the trace on; returns the name and counts the
+    // names tried.
+    std::string traced(const char *request, long long &tried, int *t = nullptr) const {
+        MESS_set(10, 0xFFFFFFFFu);
+        Capture out(1);
+        const std::string name = current(request, t);
+        MESS_set(10, 0);
+        const std::string text = "\n" + out.text();
+        tried = 0;
+        for (size_t at = text.find("\nLATE: "); at != std::string::npos;
+             at = text.find("\nLATE: ", at + 1))
+            ++tried;
+        return name;
+    }
+    const long long now = seconds(2024, 3, 5, 14); // the period of 14:20
+};
+
+TEST_F(LatestSearch, FindsAFileAnyNumberOfPeriodsBack) {
+    const long long far = now - 10310LL * 3600; // beyond the former cap of 10000 steps
+    dir.write(hourly_name(far).substr(dir.path().size() + 1), "x");
+    dir.write("notes.txt", "not a data file");
+    struct Row {
+        const char *why;
+        const char *request;
+        long long want; // time of the name
+        long long most; // names tried at most
+    } rows[] = {
+        {"10310 periods back", "la#20000", far, 2},
+        {"the largest count", "la#2147483647", far, 2},
+        {"the exact count", "la#10311", far, 2},
+        {"the default count stops short: the name 500 periods back", "la", now - 500 * 3600LL, 0},
+        {"a million periods", "la#1000000", far, 2},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        long long tried = 0;
+        EXPECT_EQ(traced(row.request, tried), hourly_name(row.want));
+        EXPECT_LE(tried, row.most);
+    }
+    int t = 0;
+    current("la#20000", &t);
+    EXPECT_EQ(t, far);
+}
+
+TEST_F(LatestSearch, NothingToFindEndsAtOnce) {
+    struct Row {
+        const char *why;
+        const char *tmpl;
+        std::vector<std::string> files;
+        long long most; // names tried at most
+    } rows[] = {
+        {"an empty directory", "@%D/%y%m%d%h.sfc", {}, 0},
+        {"no file fits the template", "@%D/%y%m%d%h.sfc", {"notes.txt", "2403051.grb"}, 0},
+        {"a fitting file too small", "@%D/%y%m%d%h.sfc", {"24030512.sfc:"}, 0},
+        {"a file whose hour no period gives", "@%D/%y%m%d%h.sfc", {"24030599.sfc"}, 0},
+        {"a file later than the search", "@%D/%y%m%d%h.sfc", {"24030612.sfc"}, 0},
+        {"a short name that fits the pattern", "@%D/%y%m%d%h.sfc", {"2403.sfc"}, 1},
+        // Names that do not follow the time repeat within eight years of
+        // hours: no more are tried.
+        {"a template without a year", "@%D/%m%d%h.sfc", {"139999.sfc"}, 8 * 366 * 24 + 1},
+        {"a key the file does not carry", "@%D/%y%m%d%h%3k.sfc", {"24030513abc.sfc"}, 0},
+    };
+    const long long back = seconds(2024, 3, 5, 14, 20) - 200000LL * 3600;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        TempDir d;
+        RES_put("data_path", d.path().c_str());
+        for (const auto &f : row.files) {
+            const bool empty = f.back() == ':';
+            d.write(empty ? f.substr(0, f.size() - 1) : f, empty ? "" : "x");
+        }
+        ASSERT_EQ(FILE_set_name(row.tmpl), 1);
+        long long tried = 0;
+        int t = 0;
+        traced("la#200000", tried, &t);
+        EXPECT_LE(tried, row.most);
+        // The failure result as ever: the time the count of periods back.
+        EXPECT_EQ(t, back - back % 3600);
+    }
+}
+
+TEST_F(LatestSearch, SelectedYearIsBoundedToo) {
+    dir.write("20031214.sfc", "x"); // a file the search reaches only in 2023
+    ASSERT_EQ(FILE_set_name("@%D/%y%m%d%h.sfc"), 1);
+    DateRecord sel;
+    DATE_init(&sel);
+    sel.year = 2020;
+    FILE_set_time(&sel);
+    long long tried = 0;
+    EXPECT_EQ(traced("la#100000000", tried), dir.file("20031214.sfc"));
+    EXPECT_LE(tried, 8 * 366 * 24 + 1);
+    dir.write("20031214.sfc", ""); // now too small: nothing to find
+    traced("la#100000000", tried);
+    EXPECT_EQ(tried, 0);
+}
