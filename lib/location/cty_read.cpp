@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/mess.h"
 #include "resource/resrc.h"
@@ -34,7 +35,8 @@ struct State {
     // The current file: read whole (at most kStationFileLimit bytes) when
     // opened for reading, with the offset of its next line; a stream when
     // opened for writing.
-    std::optional<std::string> city_text;
+    bool reading = false;
+    std::string city_text;
     size_t city_pos = 0;
     FILE *city_file = nullptr;
     int file_type = 1;
@@ -49,14 +51,15 @@ bool is_blank(std::string_view line) {
 }
 
 bool is_open() {
-    return st.city_text || st.city_file != nullptr;
+    return st.reading || st.city_file != nullptr;
 }
 
 // Forgets the current file.
 void close_current() {
     if (st.city_file != nullptr) FILE_close(st.city_file);
     st.city_file = nullptr;
-    st.city_text.reset();
+    st.reading = false;
+    st.city_text = std::string();
     st.city_pos = 0;
 }
 
@@ -138,9 +141,11 @@ int CTY_open(const char *name, int mode, int info) {
     // (a file that never ends is refused, not read until memory runs out).
     int fd = 0;
     if (mode == 0) {
-        st.city_text = qmx::files::load_data_file(name != nullptr ? name : "", "CTY_open",
-                                                  qmx::files::kStationFileLimit);
-        if (!st.city_text) return -1;
+        std::optional<std::string> text = qmx::files::load_data_file(
+            name != nullptr ? name : "", "CTY_open", qmx::files::kStationFileLimit);
+        if (!text) return -1;
+        st.city_text = std::move(*text);
+        st.reading = true;
     } else {
         if (name != nullptr && name[0] == '|') return -1;
         st.city_file = FILE_open(name, "w");
@@ -155,12 +160,12 @@ int CTY_open(const char *name, int mode, int info) {
 
 int CTY_read(int /*fd*/, CtyRecord *rec) {
     // A file opened for writing has nothing to read.
-    if (!st.city_text || rec == nullptr) return -1;
+    if (!st.reading || rec == nullptr) return -1;
     // Each record is read from a line of its own: a line without the ten
     // fields is skipped with a warning, so that it cannot shift the fields
     // of the records after it. Blank lines are passed over silently.
     std::string_view line;
-    while (qmx::files::next_line(*st.city_text, st.city_pos, line)) {
+    while (qmx::files::next_line(st.city_text, st.city_pos, line)) {
         ++st.line_no;
         FieldScanner scan(line);
         CtyRecord r = *rec;

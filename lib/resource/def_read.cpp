@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/mess.h"
@@ -39,7 +40,8 @@ constexpr const char *kFileNames[] = {"qmx.cfg", ".qmxdef", "Qmx.res"};
 struct State {
     // The open defaults file, read whole (at most kDefaultsFileLimit bytes)
     // by DEF_open, and the offset of its next line.
-    std::optional<std::string> def_file;
+    bool def_open = false;
+    std::string def_file;
     size_t def_pos = 0;
     std::string prog_name = "Qmx";
     std::string prog_title;
@@ -196,7 +198,7 @@ bool directive(const std::string &word, const std::string &name, bool has_name) 
 // over but reported as too long. False at the end of the file.
 bool read_line(std::string &line, bool &too_long) {
     std::string_view raw;
-    if (!qmx::files::next_line(*st.def_file, st.def_pos, raw)) return false;
+    if (!qmx::files::next_line(st.def_file, st.def_pos, raw)) return false;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     too_long = raw.size() > DEF_MAX_LINE;
     line.assign(too_long ? std::string_view() : raw);
@@ -232,14 +234,18 @@ int DEF_open(const char *path) {
     DEF_close();
     // Found along a search path that begins with the working directory: a
     // file someone else could write must not set this user's options.
-    st.def_file = qmx::files::load_data_file(
+    std::optional<std::string> text = qmx::files::load_data_file(
         candidate.c_str(), "DEF_open", qmx::files::kDefaultsFileLimit, qmx::files::Trust::kOwner);
     st.line_no = 0;
-    return st.def_file ? 0 : -1;
+    if (!text) return -1;
+    st.def_file = std::move(*text);
+    st.def_open = true;
+    return 0;
 }
 
 int DEF_close(void) {
-    st.def_file.reset();
+    st.def_open = false;
+    st.def_file = std::string();
     st.def_pos = 0;
     return 0;
 }
@@ -280,7 +286,7 @@ int DEF_tag(const char *tag) {
 }
 
 int DEF_get(char *key, size_t key_size, char *value, size_t value_size) {
-    if (key == nullptr || key_size == 0 || !st.def_file) return -1;
+    if (key == nullptr || key_size == 0 || !st.def_open) return -1;
     std::string raw;
     bool too_long = false;
     while (read_line(raw, too_long)) {

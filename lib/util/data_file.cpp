@@ -186,6 +186,23 @@ std::optional<std::string> load_data_file(const char *name, const char *who, siz
     return std::nullopt;
 }
 
+LineRead read_line_within(std::FILE *fp, std::string &line, size_t &budget) {
+    line.clear();
+    for (;;) {
+        // A stream that ends where the budget ends is read whole: the byte
+        // past the budget is looked at, not taken.
+        const int c = std::getc(fp);
+        if (c == EOF) return line.empty() ? LineRead::kEnd : LineRead::kLine;
+        if (budget == 0) {
+            std::ungetc(c, fp);
+            return LineRead::kOverBudget;
+        }
+        --budget;
+        if (c == '\n') return LineRead::kLine;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 bool next_line(std::string_view text, size_t &pos, std::string_view &line) {
     if (pos >= text.size()) return false;
     const size_t end = text.find('\n', pos);

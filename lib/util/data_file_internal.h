@@ -88,4 +88,15 @@ std::optional<std::string> load_data_file(const char *name, const char *who, siz
 // they used a getc loop over the stream.
 bool next_line(std::string_view text, size_t &pos, std::string_view &line);
 
+// For a reader that must stream a data file rather than hold it (a file of
+// coordinates read line by line as a pipe delivers them): the next line of
+// `fp` into `line`, without its line feed, taking at most `budget` bytes in
+// all; `budget` shrinks by the bytes taken, line feeds included. kLine for
+// a line (a last one without a line feed included), kEnd at the end of the
+// stream, kOverBudget when the budget ran out first (`line` then holds what
+// was taken, and a reader refuses the rest, as load_data_file refuses a
+// file past its limit).
+enum class LineRead { kLine, kEnd, kOverBudget };
+LineRead read_line_within(std::FILE *fp, std::string &line, size_t &budget);
+
 } // namespace qmx::files

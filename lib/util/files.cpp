@@ -318,9 +318,12 @@ int QMX_share(int value) {
 namespace qmx::files {
 
 std::string join_path(std::string_view dir, std::string_view name) {
-    std::string path(dir);
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
+    const bool slash = !dir.empty() && dir.back() != '/';
+    std::string path;
+    path.reserve(dir.size() + (slash ? 1 : 0) + name.size());
+    path.append(dir);
+    if (slash) path.push_back('/');
+    path.append(name);
     return path;
 }
 

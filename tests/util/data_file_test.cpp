@@ -318,4 +318,52 @@ TEST(NextLine, SplitsAtLineFeedsAsAStreamReaderDoes) {
     }
 }
 
+// The streaming reader stops where its budget ends, whatever the stream:
+// budgets counted in bytes, line feeds included.
+TEST(ReadLineWithin, StopsWhereTheBudgetEnds) {
+    qmxtest::TempDir dir;
+    const std::string path = dir.write("coords", "1,2\n3,4\n5,6");
+    using qmx::files::LineRead;
+    struct Case {
+        const char *why;
+        size_t budget;
+        std::vector<std::string> lines;
+        LineRead last;
+    };
+    const Case rows[] = {
+        {"all of it, the last line without a line feed", 11, {"1,2", "3,4", "5,6"}, LineRead::kEnd},
+        {"a budget ending on a line feed", 8, {"1,2", "3,4"}, LineRead::kOverBudget},
+        {"a budget ending inside a line", 6, {"1,2"}, LineRead::kOverBudget},
+        {"no budget", 0, {}, LineRead::kOverBudget},
+    };
+    for (const Case &row : rows) {
+        SCOPED_TRACE(row.why);
+        std::FILE *fp = std::fopen(path.c_str(), "r");
+        ASSERT_NE(fp, nullptr);
+        size_t budget = row.budget;
+        std::vector<std::string> got;
+        std::string line;
+        LineRead r;
+        while ((r = qmx::files::read_line_within(fp, line, budget)) == LineRead::kLine)
+            got.push_back(line);
+        std::fclose(fp);
+        EXPECT_EQ(got, row.lines);
+        EXPECT_EQ(r, row.last);
+    }
+}
+
+TEST(ReadLineWithin, AStreamThatNeverEndsRunsOutOfBudget) {
+    if (!endless_file_readable()) GTEST_SKIP() << kEndless << " cannot be opened here";
+    std::FILE *fp = open_data_file(kEndless, "test");
+    ASSERT_NE(fp, nullptr);
+    size_t budget = 1 << 20;
+    std::string line;
+    qmx::files::LineRead r;
+    while ((r = qmx::files::read_line_within(fp, line, budget)) == qmx::files::LineRead::kLine) {
+    }
+    FILE_close(fp);
+    EXPECT_EQ(r, qmx::files::LineRead::kOverBudget);
+    EXPECT_EQ(budget, 0u);
+}
+
 } // namespace
