@@ -4,7 +4,8 @@
 # Installs the library into temporary prefixes and builds and runs three tiny
 # programs against each install, as a user of the installed library would:
 #   a C program with pkg-config, a C program with CMake's find_package and a
-#   C++ program with CMake's find_package (tests/consumers/).
+#   C++ program with CMake's find_package (tests/consumers/). The first runs
+#   once more with qmxfile naming a data directory of its own.
 # Two installs: the static library configured for the prefix it is installed
 # to, and the shared library installed with `--prefix` somewhere else than
 # configured (the tree must be complete and find its data where it lands).
@@ -54,6 +55,15 @@ check_consumers() {
         $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig:$prefix/lib64/pkgconfig" pkg-config --cflags --libs qmx) \
         -Wl,-rpath,"$libdir"
     clean_run "$work/consumer_pc"
+    # A caller that never calls RES_init is pointed at a data directory of
+    # its own by qmxfile, as the commands are: a region found only there.
+    mkdir -p "$work/own-data"
+    printf 'own Own_region 1 ps,10,20,25,17,1,1\n' >"$work/own-data/qmx.reg"
+    clean_run env qmxfile="$work/own-data" "$work/consumer_pc" own 10 20
+    if clean_run "$work/consumer_pc" own 10 20 >/dev/null 2>&1; then
+        echo "check_consumers: region 'own' found without qmxfile" >&2
+        exit 1
+    fi
     for c in c_cmake cxx_cmake; do
         cmake -S "$src/tests/consumers/$c" -B "$work/$c" -DCMAKE_PREFIX_PATH="$prefix" \
             -DCMAKE_BUILD_TYPE=Release >/dev/null

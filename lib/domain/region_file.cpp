@@ -4,11 +4,11 @@
 #include "domain/region_internal.h"
 #include "domain/region_testing.h"
 
+#include <algorithm>
 #include <cstring>
-#include <functional>
-#include <string_view>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/mess.h"
@@ -80,19 +80,36 @@ struct State {
 };
 State st;
 
-// Opens a region file along the file_path resource; null (with a trace)
-// when it cannot be opened or its full path is 80 characters or longer. An
-// empty name (":ne", "fi:") is no file: it would otherwise stand for
-// standard input and stop the decoding to wait for the terminal. `who`
-// names the operation in the warning about a file that is not a regular one.
-FILE *open_region_file(const char *file, const char *who) {
+// Reads a region file along the file_path resource, whole (at most
+// kRegionFileLimit bytes); none (with a trace) when it cannot be read or
+// its full path is 80 characters or longer. An empty name (":ne", "fi:")
+// is no file: it would otherwise stand for standard input and stop the
+// decoding to wait for the terminal. `who` names the operation in the
+// warning about a file that is refused.
+std::optional<std::string> read_region_file(const char *file, const char *who) {
     char path[FILE_MAX_PATH + 2];
     FILE_add_path(RES_get("file_path"), file ? file : "", path, sizeof path);
-    FILE *fp = nullptr;
+    std::optional<std::string> text;
     if (file && *file && std::strlen(path) <= kMaxPathLen && data_file_allowed(file, path))
-        fp = qmx::files::open_data_file(path, who);
-    if (!fp) MESS_print(qmx::mess::kDebugD, "Unable to open region file: %s\n", path);
-    return fp;
+        text = qmx::files::load_data_file(path, who, qmx::files::kRegionFileLimit);
+    if (!text) MESS_print(qmx::mess::kDebugD, "Unable to open region file: %s\n", path);
+    return text;
+}
+
+// The next line of at most `n` characters of `text` from `pos`, as
+// fgetnline reads a stream: a longer line comes in pieces of `n`; the line
+// feed that ends a line is stepped over by the next call, which takes a
+// line feed where it starts as the end of the line before (so a leading
+// empty line of the file is passed over). False at the end.
+bool next_piece(std::string_view text, size_t &pos, size_t n, std::string &line) {
+    line.clear();
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+    if (pos >= text.size()) return false;
+    const size_t end = std::min(text.find('\n', pos), text.size());
+    const size_t len = std::min(end - pos, n);
+    line.assign(text.substr(pos, len));
+    pos += len;
+    return true;
 }
 
 // The fields of a region file line as "%s %*s %*d %s" reads them.
@@ -134,20 +151,20 @@ bool copy_out(const std::string &text, char *out, size_t size) {
 // The entries of a region file as the loader and the lister read them: a
 // stream of blank-separated words, four per entry; lines that begin with
 // "#" are comments here too.
-std::vector<std::string> read_words(FILE *fp) {
+std::vector<std::string> read_words(std::string_view text) {
     std::vector<std::string> words;
     std::string word;
     bool line_start = true;
     bool comment = false;
-    for (int c; (c = std::fgetc(fp)) != EOF;) {
+    for (const char c : text) {
         if (line_start) comment = c == '#';
         line_start = c == '\n';
         if (comment) continue;
-        if (is_space(static_cast<char>(c))) {
+        if (is_space(c)) {
             if (!word.empty()) words.push_back(std::move(word));
             word.clear();
         } else {
-            word.push_back(static_cast<char>(c));
+            word.push_back(c);
         }
     }
     if (!word.empty()) words.push_back(std::move(word));
@@ -175,11 +192,12 @@ int decode_or_exit(const char *text, DomainRecord *dom) {
 
 namespace qmx::region {
 
-bool search_lines(const std::function<const char *()> &next_line, const char *abbr,
-                  std::string &spec) {
-    while (const char *line = next_line()) {
+bool search_text(std::string_view text, const char *abbr, std::string &spec) {
+    std::string line;
+    size_t pos = 0;
+    while (next_piece(text, pos, kLineMax, line)) {
         if (line[0] == '#') continue;
-        LineScanner scan(line);
+        LineScanner scan(line.c_str());
         const std::optional<std::string> first = scan.word();
         if (!first) return false; // an empty or blank line ends the look-up
         const bool full = scan.word() && scan.integer();
@@ -196,35 +214,6 @@ bool search_lines(const std::function<const char *()> &next_line, const char *ab
     return false;
 }
 
-bool search_text(std::string_view text, const char *abbr, std::string &spec) {
-    // The lines as the file reader gives them: at most kLineMax characters
-    // at a time (the rest of a longer line is the next line), the line feed
-    // left behind and skipped at the next read, so an empty line is one
-    // empty line.
-    size_t pos = 0;
-    std::string line;
-    return search_lines(
-        [&]() -> const char * {
-            if (pos >= text.size()) return nullptr;
-            if (text[pos] == '\n') {
-                ++pos;
-                if (pos >= text.size()) return nullptr;
-                if (text[pos] == '\n') {
-                    line.clear();
-                    return line.c_str();
-                }
-            }
-            size_t end = pos;
-            while (end < text.size() && text[end] != '\n' &&
-                   end - pos < static_cast<size_t>(kLineMax))
-                ++end;
-            line.assign(text.substr(pos, end - pos));
-            pos = end;
-            return line.c_str();
-        },
-        abbr, spec);
-}
-
 } // namespace qmx::region
 
 extern "C" {
@@ -232,15 +221,10 @@ extern "C" {
 // ---- Region database and region menu ----
 
 int DOM_search_file(const char *file, const char *abbr, char *out, size_t size) {
-    FILE *fp = open_region_file(file, "DOM_search_file");
-    if (!fp) return 0;
-    char line[kLineMax + 1];
+    const std::optional<std::string> text = read_region_file(file, "DOM_search_file");
+    if (!text) return 0;
     std::string spec;
-    const bool found = qmx::region::search_lines(
-        [&]() -> const char * { return fgetnline(fp, line, kLineMax) >= 0 ? line : nullptr; }, abbr,
-        spec);
-    FILE_close(fp);
-    return found && copy_out(spec, out, size) ? 1 : 0;
+    return qmx::region::search_text(*text, abbr, spec) && copy_out(spec, out, size) ? 1 : 0;
 }
 
 int DOM_read_menu(const char *file) {
@@ -253,10 +237,9 @@ int DOM_read_menu(const char *file) {
         }
         st.init = 1;
     }
-    FILE *fp = open_region_file(file, "DOM_read_menu");
-    if (!fp) return 0;
-    const std::vector<std::string> words = read_words(fp);
-    FILE_close(fp);
+    const std::optional<std::string> text = read_region_file(file, "DOM_read_menu");
+    if (!text) return 0;
+    const std::vector<std::string> words = read_words(*text);
 
     int k = 1;
     for (size_t w = 0; w + 2 < words.size() && k < kMenuLoadEnd; w += 4) {
@@ -284,10 +267,9 @@ int DOM_read_menu(const char *file) {
 }
 
 int DOM_print_file(const char *file) {
-    FILE *fp = open_region_file(file, "DOM_print_file");
-    if (!fp) return 0;
-    const std::vector<std::string> words = read_words(fp);
-    FILE_close(fp);
+    const std::optional<std::string> text = read_region_file(file, "DOM_print_file");
+    if (!text) return 0;
+    const std::vector<std::string> words = read_words(*text);
     MESS_print(MESS_PRINT, " Abbr    Description\n");
     for (size_t w = 0; w + 1 < words.size(); w += 4)
         MESS_print(MESS_PRINT, "%-8s %-50s\n", words[w].c_str(), words[w + 1].c_str());

@@ -4,7 +4,6 @@
 // copy without locking more than the cache's index.
 #include "domain/region_lookup_internal.h"
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +14,7 @@
 #include "location/cty_read_internal.h"
 #include "util/data_file_internal.h"
 #include "util/files.h"
+#include "util/files_path_internal.h"
 #include "util/missing_internal.h"
 #include "util/text_internal.h"
 
@@ -89,17 +89,11 @@ std::shared_ptr<const Stations> station_table(const std::string &path, std::stri
     return c.stations.emplace(path, std::move(table)).first->second;
 }
 
-std::string library_data_dir() {
-    // The documented variable of the data directory, as a command's -fp.
-    const char *env = std::getenv("qmxfile");
-    if (env != nullptr && *env != '\0') return env;
-    return FILE_data_dir();
-}
-
 } // namespace
 
 FileLookup::FileLookup(std::string data_dir, std::string region_file, std::string station_file)
-    : data_dir_(data_dir.empty() ? library_data_dir() : std::move(data_dir)),
+    : data_dir_(data_dir.empty() ? std::string(qmx::files::default_data_dir())
+                                 : std::move(data_dir)),
       region_file_(region_file.empty() ? qmx::domain::kRegionFile : std::move(region_file)),
       station_file_(station_file.empty() ? qmx::domain::kLocationFile : std::move(station_file)) {}
 

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/mess.h"
 #include "resource/resrc.h"
@@ -31,6 +33,12 @@ constexpr int32_t kBadPriority = 9;          // a code without its digit plots l
 constexpr int kFields = 10;                  // fields of a record
 
 struct State {
+    // The current file: read whole (at most kStationFileLimit bytes) when
+    // opened for reading, with the offset of its next line; a stream when
+    // opened for writing.
+    bool reading = false;
+    std::string city_text;
+    size_t city_pos = 0;
     FILE *city_file = nullptr;
     int file_type = 1;
     int cty_fd = -1;
@@ -39,18 +47,28 @@ struct State {
 };
 State st;
 
-bool is_blank(const std::string &line) {
+bool is_blank(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return qmx::text::is_space(c); });
 }
 
-// One line of the current file, without its end; false at the end of the
-// file. Lines of any length are read whole.
-bool read_line(FILE *fp, std::string &line) {
-    line.clear();
-    int c;
-    while ((c = std::getc(fp)) != EOF && c != '\n')
-        line.push_back(static_cast<char>(c));
-    return c != EOF || !line.empty();
+bool is_open() {
+    return st.reading || st.city_file != nullptr;
+}
+
+// Forgets the current file.
+void close_current() {
+    if (st.city_file != nullptr) FILE_close(st.city_file);
+    st.city_file = nullptr;
+    st.reading = false;
+    st.city_text = std::string();
+    st.city_pos = 0;
+}
+
+// Back to the start of the current file.
+void rewind_current() {
+    st.city_pos = 0;
+    if (st.city_file != nullptr) std::rewind(st.city_file);
+    st.line_no = 0;
 }
 
 // The fields of one record line, read in order as the record format gives
@@ -143,35 +161,38 @@ extern "C" {
 
 int CTY_open(const char *name, int mode, int info) {
     if (mode != 0 && mode != 1) return -1;
-    if (st.city_file != nullptr) {
-        FILE_close(st.city_file);
-        st.city_file = nullptr;
-    }
+    close_current();
     // A location file is data whatever its name came from (a domain text,
     // the city_file resource, its environment variable): never a command,
-    // and read only when it is a regular file.
-    FILE *fp = nullptr;
-    if (mode == 0)
-        fp = qmx::files::open_data_file(name, "CTY_open");
-    else if (name == nullptr || name[0] != '|')
-        fp = FILE_open(name, "w");
-    if (fp == nullptr) return -1;
-    st.city_file = fp;
+    // read only when it is a regular file, and read whole up to its limit
+    // (a file that never ends is refused, not read until memory runs out).
+    int fd = 0;
+    if (mode == 0) {
+        std::optional<std::string> text = qmx::files::load_data_file(
+            name != nullptr ? name : "", "CTY_open", qmx::files::kStationFileLimit);
+        if (!text) return -1;
+        st.city_text = std::move(*text);
+        st.reading = true;
+    } else {
+        if (name != nullptr && name[0] == '|') return -1;
+        st.city_file = FILE_open(name, "w");
+        if (st.city_file == nullptr) return -1;
+        fd = std::max(fileno(st.city_file), 0);
+    }
     st.file_type = info;
     st.file_name = name != nullptr ? name : "";
     st.line_no = 0;
-    const int fd = fileno(fp);
-    return fd >= 0 ? fd : 0;
+    return fd;
 }
 
 int CTY_read(int /*fd*/, CtyRecord *rec) {
-    FILE *fp = st.city_file;
-    if (fp == nullptr || rec == nullptr) return -1;
+    // A file opened for writing has nothing to read.
+    if (!st.reading || rec == nullptr) return -1;
     // Each record is read from a line of its own: a line without the ten
     // fields is skipped with a warning, so that it cannot shift the fields
     // of the records after it. Blank lines are passed over silently.
-    std::string line;
-    while (read_line(fp, line)) {
+    std::string_view line;
+    while (qmx::files::next_line(st.city_text, st.city_pos, line)) {
         ++st.line_no;
         if (qmx::cty::parse_record(line, *rec)) return kFields;
         if (!is_blank(line))
@@ -182,23 +203,20 @@ int CTY_read(int /*fd*/, CtyRecord *rec) {
 }
 
 int CTY_rewind(int /*fd*/) {
-    if (st.city_file == nullptr) return -1;
-    std::rewind(st.city_file);
-    st.line_no = 0;
+    if (!is_open()) return -1;
+    rewind_current();
     return 0;
 }
 
 int CTY_close(int /*fd*/) {
-    if (st.city_file == nullptr) return -1;
-    FILE_close(st.city_file);
-    st.city_file = nullptr;
+    if (!is_open()) return -1;
+    close_current();
     return 0;
 }
 
 int CTY_getinfo(int /*fd*/, int *info) {
-    if (st.city_file == nullptr) return -1;
-    std::rewind(st.city_file);
-    st.line_no = 0;
+    if (!is_open()) return -1;
+    rewind_current();
     if (info != nullptr) *info = st.file_type;
     return 0;
 }
@@ -267,7 +285,7 @@ int CTY_get_loc(const char *name, const char *key, float *lat, float *lon) {
 namespace qmx::testing {
 
 void reset_cty_read() {
-    if (st.city_file != nullptr) FILE_close(st.city_file);
+    close_current();
     st = State{};
 }
 

@@ -9,14 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/mess.h"
 #include "resource/resrc.h"
 #include "util/data_file_internal.h"
 #include "util/files.h"
+#include "util/files_path_internal.h"
 #include "util/string.h"
 #include "util/text_internal.h"
 
@@ -35,7 +38,11 @@ constexpr int kDone = 99;   // a branch was taken already
 constexpr const char *kFileNames[] = {"qmx.cfg", ".qmxdef", "Qmx.res"};
 
 struct State {
-    std::FILE *def_file = nullptr;
+    // The open defaults file, read whole (at most kDefaultsFileLimit bytes)
+    // by DEF_open, and the offset of its next line.
+    bool def_open = false;
+    std::string def_file;
+    size_t def_pos = 0;
     std::string prog_name = "Qmx";
     std::string prog_title;
     int num_tag = 0;
@@ -186,24 +193,15 @@ bool directive(const std::string &word, const std::string &name, bool has_name) 
     return true;
 }
 
-// Reads one line without its line feed (and without a carriage return
-// before it). A line longer than DEF_MAX_LINE is read to its end but
-// reported as too long. False at the end of the file.
-bool read_line(std::FILE *fp, std::string &line, bool &too_long) {
-    line.clear();
-    too_long = false;
-    int c = std::getc(fp);
-    if (c == EOF) return false;
-    while (c != EOF && c != '\n') {
-        // One character beyond the limit is kept: it may be the CR of a CRLF.
-        if (line.size() <= DEF_MAX_LINE)
-            line.push_back(static_cast<char>(c));
-        else
-            too_long = true;
-        c = std::getc(fp);
-    }
-    if (!too_long && !line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > DEF_MAX_LINE) too_long = true;
+// Reads the next line of the open file without its line feed (and without
+// a carriage return before it). A line longer than DEF_MAX_LINE is passed
+// over but reported as too long. False at the end of the file.
+bool read_line(std::string &line, bool &too_long) {
+    std::string_view raw;
+    if (!qmx::files::next_line(st.def_file, st.def_pos, raw)) return false;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    too_long = raw.size() > DEF_MAX_LINE;
+    line.assign(too_long ? std::string_view() : raw);
     return true;
 }
 
@@ -227,25 +225,28 @@ bool copy_out(const std::string &text, char *out, size_t size) {
 int DEF_open(const char *path) {
     std::string candidate = (path == nullptr || path[0] == '\0') ? ".qmxdef" : path;
     if (FILE_is_dir(candidate.c_str())) {
-        if (candidate.back() != '/') candidate += '/';
         const std::string dir = candidate;
         for (const char *name : kFileNames) {
-            candidate = dir + name;
+            candidate = qmx::files::join_path(dir, name);
             if (FILE_exist(candidate.c_str())) break;
         }
     }
     DEF_close();
     // Found along a search path that begins with the working directory: a
     // file someone else could write must not set this user's options.
-    st.def_file =
-        qmx::files::open_data_file(candidate.c_str(), "DEF_open", qmx::files::Trust::kOwner);
+    std::optional<std::string> text = qmx::files::load_data_file(
+        candidate.c_str(), "DEF_open", qmx::files::kDefaultsFileLimit, qmx::files::Trust::kOwner);
     st.line_no = 0;
-    return st.def_file != nullptr ? 0 : -1;
+    if (!text) return -1;
+    st.def_file = std::move(*text);
+    st.def_open = true;
+    return 0;
 }
 
 int DEF_close(void) {
-    if (st.def_file != nullptr) FILE_close(st.def_file);
-    st.def_file = nullptr;
+    st.def_open = false;
+    st.def_file = std::string();
+    st.def_pos = 0;
     return 0;
 }
 
@@ -285,10 +286,10 @@ int DEF_tag(const char *tag) {
 }
 
 int DEF_get(char *key, size_t key_size, char *value, size_t value_size) {
-    if (key == nullptr || key_size == 0 || st.def_file == nullptr) return -1;
+    if (key == nullptr || key_size == 0 || !st.def_open) return -1;
     std::string raw;
     bool too_long = false;
-    while (read_line(st.def_file, raw, too_long)) {
+    while (read_line(raw, too_long)) {
         ++st.line_no;
         if (too_long) {
             MESS_print(MESS_WARN, "DEF_get: line %d longer than %d characters skipped\n",

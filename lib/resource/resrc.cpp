@@ -23,6 +23,7 @@
 #include "resource/flag.h"
 #include "util/date.h"
 #include "util/files.h"
+#include "util/files_path_internal.h"
 #include "util/string.h"
 #include "util/text_internal.h"
 #include "util/tools.h"
@@ -350,8 +351,10 @@ const char *RES_get(const char *name) {
     if (name == nullptr) return nullptr;
     const Entry *e = search(name);
     // A library caller that never resolved its resources still finds the
-    // installed databases.
-    if (e == nullptr && !st.decoded && std::strcmp(name, "file_path") == 0) return FILE_data_dir();
+    // databases: in the directory its environment names, else in the
+    // installed one.
+    if (e == nullptr && !st.decoded && std::strcmp(name, "file_path") == 0)
+        return qmx::files::default_data_dir();
     if (e == nullptr) return nullptr;
     return e->value ? e->value->c_str() : "";
 }

@@ -75,8 +75,10 @@ int RES_put(const char *name, const char *value);
 /* The stored text ("" for an entry without value), null when there is no
  * entry of that name.  Points into the store: valid until the entry's value
  * is next replaced or appended to.  Before RES_init or RES_decode has run,
- * an absent "file_path" gives the installed data directory (FILE_data_dir),
- * so that a library caller without resources finds the databases. */
+ * an absent "file_path" gives the data directory of the environment
+ * variable qmxfile when it is set and not empty, else the installed data
+ * directory (FILE_data_dir), so that a library caller without resources
+ * finds the databases. */
 const char *RES_get(const char *name);
 
 /* Converts the resource's value into `dest` (of `size` bytes) with

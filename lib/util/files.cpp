@@ -3,6 +3,7 @@
 // time, name keys) that the data-file naming reads.
 #include "util/files.h"
 #include "util/files_internal.h"
+#include "util/files_path_internal.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/system.h"
@@ -121,14 +123,9 @@ int FILE_add_user_path(const char *name, char *out, size_t size) {
 
 char *FILE_add_path(const char *dir, const char *name, char *out, size_t size) {
     if (name == nullptr) name = "";
-    std::string path;
-    if (FILE_is_stdio(name) || FILE_fullpath(name)) {
-        path = name;
-    } else {
-        path = dir ? dir : "";
-        if (!path.empty() && path.back() != '/') path += '/';
-        path += name;
-    }
+    const std::string path = (FILE_is_stdio(name) || FILE_fullpath(name))
+                                 ? std::string(name)
+                                 : qmx::files::join_path(dir ? dir : "", name);
     copy_out(path, out, size);
     return out;
 }
@@ -318,6 +315,16 @@ int QMX_share(int value) {
 } // extern "C"
 
 namespace qmx::files {
+
+std::string join_path(std::string_view dir, std::string_view name) {
+    const bool slash = !dir.empty() && dir.back() != '/';
+    std::string path;
+    path.reserve(dir.size() + (slash ? 1 : 0) + name.size());
+    path.append(dir);
+    if (slash) path.push_back('/');
+    path.append(name);
+    return path;
+}
 
 void reset_paths() {
     // Streams still open belong to the code that opened them; the module

@@ -5,6 +5,7 @@
 // that the static library was linked into. The configured directory is the
 // fallback for programs that live outside the install tree.
 #include "util/files.h"
+#include "util/files_path_internal.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -28,7 +29,7 @@ namespace {
 
 // The region database marks a data directory: a directory that lacks it
 // is not the one the program was installed with.
-constexpr const char *kMarker = "/qmx.reg";
+constexpr const char *kMarker = "qmx.reg";
 
 // The path of the file holding this code: the shared library through the
 // dynamic loader, the running program otherwise (a static library is part
@@ -57,8 +58,8 @@ std::string find_data_dir() {
         const std::string module = module_path();
         const size_t slash = module.rfind('/');
         if (slash != std::string::npos) {
-            const std::string dir = module.substr(0, slash) + "/" + rel;
-            if (is_regular(dir + kMarker)) {
+            const std::string dir = qmx::files::join_path(module.substr(0, slash + 1), rel);
+            if (is_regular(qmx::files::join_path(dir, kMarker))) {
                 // Without the "bin/.." detour: paths joined to it stay short.
                 char *real = realpath(dir.c_str(), nullptr);
                 if (real == nullptr) return dir;
@@ -79,3 +80,15 @@ const char *FILE_data_dir(void) {
     static const std::string dir = find_data_dir();
     return dir.c_str();
 }
+
+namespace qmx::files {
+
+const char *default_data_dir() {
+    // As the file_path resource's own variable would give it after
+    // RES_init: a directory named where the program runs wins over the one
+    // it was installed with.
+    const char *env = std::getenv(kDataDirVariable);
+    return env != nullptr && env[0] != '\0' ? env : FILE_data_dir();
+}
+
+} // namespace qmx::files

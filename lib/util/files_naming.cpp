@@ -38,16 +38,12 @@ constexpr Magic kMagics[] = {
     {"QMXGRID", FILE_TYPE_GRID}, {"QMXMETA", FILE_TYPE_META}, {"QMXIMG", FILE_TYPE_IMG},
 };
 
-// Reads one line of at most kConvLineMax characters; the rest of a longer
-// line is skipped. False at the end of the stream.
-bool read_line(std::FILE *fp, std::string &line) {
-    line.clear();
-    int ch = std::fgetc(fp);
-    if (ch == EOF) return false;
-    while (ch != EOF && ch != '\n') {
-        if (line.size() < kConvLineMax) line.push_back(static_cast<char>(ch));
-        ch = std::fgetc(fp);
-    }
+// The next line of `text` from `pos`, of at most kConvLineMax characters;
+// the rest of a longer line is skipped. False at the end of the text.
+bool read_line(std::string_view text, size_t &pos, std::string &line) {
+    std::string_view whole;
+    if (!next_line(text, pos, whole)) return false;
+    line.assign(whole.substr(0, kConvLineMax));
     return true;
 }
 
@@ -229,8 +225,12 @@ int FILE_set_name(const char *request_in) {
     const std::string file = (res != nullptr && *res != '\0') ? res : qf::kDefaultConvFile;
     std::vector<char> path(file.size() + FILE_MAX_PATH + 2);
     FILE_add_path(RES_get("file_path"), file.c_str(), path.data(), path.size());
-    std::FILE *fp = qf::open_regular(path.data(), "FILE_set_name");
-    if (fp == nullptr) {
+    // A standard-input name is no convention file.
+    const std::optional<std::string> text =
+        FILE_is_stdio(path.data())
+            ? std::nullopt
+            : qf::load_data_file(path.data(), "FILE_set_name", qf::kConventionFileLimit);
+    if (!text) {
         MESS_print(MESS_WARN, "FILE_set_name: No file name convention file: %s\n", path.data());
         qf::use_request_as_template(request);
         return 0;
@@ -239,13 +239,13 @@ int FILE_set_name(const char *request_in) {
     st.ext.clear();
 
     std::string line;
-    while (qf::read_line(fp, line)) {
+    size_t pos = 0;
+    while (qf::read_line(*text, pos, line)) {
         const auto c = qf::parse_conv_line(line);
         if (!c) continue;
         if (qmx::text::iequals(c->name, request)) {
             qf::use_conv_line(*c);
             MESS_print(kDebugConv, "File name match for: %s\n", request.c_str());
-            std::fclose(fp);
             return 1;
         }
         if (qmx::text::istarts_with(request, c->name)) {
@@ -254,11 +254,9 @@ int FILE_set_name(const char *request_in) {
             st.ext = us == std::string::npos ? std::string() : request.substr(us + 1);
             MESS_print(kDebugConv, "File name partial match for: %s-%s ext: %s\n", request.c_str(),
                        c->name.c_str(), st.ext.c_str());
-            std::fclose(fp);
             return 1;
         }
     }
-    std::fclose(fp);
     qf::use_request_as_template(request);
     MESS_print(kDebugConv, "No file name conversion for: %s\n", request.c_str());
     return 0;

@@ -23,6 +23,18 @@ using ::testing::HasSubstr;
 
 namespace {
 
+// A library caller that never resolves its resources finds its regions in
+// the directory of the qmxfile environment variable.
+TEST(RegionFileWithoutResources, FoundInTheDirectoryOfQmxfile) {
+    qmxtest::TempDir data;
+    data.write("qmx.reg", "zz Test_region 1 ps,42,-76,25,17,0.9,0.9\n");
+    qmxtest::EnvGuard env("qmxfile", data.path().c_str());
+    DomainRecord d;
+    DOM_init(&d);
+    ASSERT_EQ(DOM_decode("zz", &d), 2);
+    expect_record(d, Rec().proj(1).centre(42.0f, -76.0f).grid(25, 17).spacing(0.9f, 0.9f).r);
+}
+
 class RegionFile : public ::testing::Test {
   protected:
     void SetUp() override { RES_put("file_path", data.path().c_str()); }

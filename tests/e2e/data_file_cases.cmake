@@ -106,3 +106,72 @@ qmx_e2e(NAME data_file.city_file_command_from_defaults_file_not_run
   OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
   ERR "CTY_open: |echo PWNED refused: a command is never read as data\nCTY_open_file: Database file not found: |echo PWNED\nDOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n"
   RC 3)
+
+# ---- Files that never end: read up to the limit of their kind -----------------
+
+# /proc/self/pagemap is a regular file that states a size of 0 and reads on
+# (8 bytes for each page of the address space). Read without a bound, as a
+# defaults, station or region file, it held the command until it was killed,
+# its memory past 700 MB. Each kind is now refused at its limit (defaults
+# 4 MiB, station 64 MiB, region 1 MiB), with the status a missing file
+# gives; the address space is limited so that a reader without its bound
+# fails the case instead of filling the machine.
+if(EXISTS /proc/self/pagemap)
+  set(_df_endless /proc/self/pagemap)
+
+  qmx_e2e(NAME data_file.df_endless_file_refused_at_its_limit
+    ARGS -df ${_df_endless} -pd us earth2proj 39,-97
+    MEMORY_MB 512
+    OUT_REGEX "${_df_us_centre}"
+    ERR "DEF_open: ${_df_endless} skipped: longer than 4194304 bytes\n")
+
+  qmx_e2e(NAME data_file.qmxdefault_endless_file_refused_at_its_limit
+    ENV qmxdefault=${_df_endless}
+    ARGS -pd us earth2proj 39,-97
+    MEMORY_MB 512
+    OUT_REGEX "${_df_us_centre}"
+    ERR "DEF_open: ${_df_endless} skipped: longer than 4194304 bytes\n")
+
+  # A station file: refused as a missing one is (compare the case below).
+  set(_df_station_refused
+    "CTY_open: ${_df_endless} refused: longer than 67108864 bytes\nCTY_open_file: Database file not found: ${_df_endless}\nDOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n")
+  qmx_e2e(NAME data_file.city_file_endless_refused_at_its_limit
+    ARGS -city_file ${_df_endless} -pd ps,id:DEN,25,17,1,1 earth2grid 39.77,-104.87
+    MEMORY_MB 512
+    OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
+    ERR "${_df_station_refused}"
+    RC 3)
+
+  qmx_e2e(NAME data_file.id_file_endless_refused_at_its_limit
+    ARGS -pd ps,id:${_df_endless}:DEN,25,17,1,1 earth2grid 39.77,-104.87
+    MEMORY_MB 512
+    OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
+    ERR "${_df_station_refused}"
+    RC 3)
+
+  qmx_e2e(NAME data_file.id_file_missing_for_comparison
+    ARGS -pd ps,id:/nonexistent/sao.cty:DEN,25,17,1,1 earth2grid 39.77,-104.87
+    OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
+    ERR "CTY_open_file: Database file not found: /nonexistent/sao.cty\nDOM_decode: Invalid plot domain\ndezevir: No valid plot domain\n"
+    RC 3)
+
+  # A region file named in the domain text ("FILE:abbr").
+  qmx_e2e(NAME data_file.region_file_endless_refused_at_its_limit
+    ARGS -pd ${_df_endless}:ne earth2grid 42,-76
+    MEMORY_MB 512
+    OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
+    ERR "DOM_search_file: ${_df_endless} refused: longer than 1048576 bytes\ndezevir: No valid plot domain\n"
+    RC 3)
+
+  qmx_e2e(NAME data_file.region_file_missing_for_comparison
+    ARGS -pd /nonexistent/qmx.reg:ne earth2grid 42,-76
+    OUT_REGEX "^[-0-9.]+,[-0-9.]+\n$"
+    ERR "dezevir: No valid plot domain\n"
+    RC 3)
+endif()
+
+# A defaults file on standard input is bounded as well.
+qmx_e2e(NAME data_file.df_standard_input_read_whole
+  ARGS -df - earth2proj 39,-97
+  STDIN "*.plot_domain us\n"
+  OUT_REGEX "${_df_us_centre}")

@@ -49,10 +49,18 @@ if(DEFINED CASE_STDIN)
 endif()
 
 # STDOUT_TO "closed": the program starts with descriptor 1 closed.
+# MEMORY_MB: the program starts with its address space limited.
 set(launch "")
+set(prelude "")
+if(DEFINED CASE_MEMORY_MB)
+  math(EXPR kib "${CASE_MEMORY_MB} * 1024")
+  set(prelude "ulimit -v ${kib} && ")
+endif()
 if(DEFINED CASE_STDOUT_TO AND CASE_STDOUT_TO STREQUAL "closed")
-  set(launch /bin/sh -c "exec \"$@\" >&-" sh)
+  set(launch /bin/sh -c "${prelude}exec \"$@\" >&-" sh)
   set(CASE_STDOUT_TO /dev/null)
+elseif(DEFINED CASE_MEMORY_MB)
+  set(launch /bin/sh -c "${prelude}exec \"$@\"" sh)
 endif()
 
 if(DEFINED CASE_STDOUT_TO)
@@ -67,7 +75,7 @@ if(DEFINED CASE_STDOUT_TO)
   set(out "")
 else()
   execute_process(
-    COMMAND /usr/bin/env -i ${envs} ${CASE_EXE} ${args}
+    COMMAND /usr/bin/env -i ${envs} ${launch} ${CASE_EXE} ${args}
     WORKING_DIRECTORY ${CASE_WORK}
     INPUT_FILE ${stdin_file}
     OUTPUT_VARIABLE out

@@ -1,18 +1,30 @@
 /* A C caller of the installed library, built with
  *   cc main.c $(pkg-config --cflags --libs qmx)
  * It never calls RES_init: the region "us" and the station "id:DEN" must
- * still decode from the installed data directory. */
+ * still decode from the installed data directory.
+ *   consumer_pc REGION LAT LON
+ * decodes only REGION and checks its centre: run with qmxfile naming a
+ * directory of the caller's own, the region is looked up there. */
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "qmx.h"
 
-int main(void) {
+int main(int argc, char **argv) {
     DomainRecord d;
     float x = 0.0f, y = 0.0f;
     /* Only results, errors and warnings: the library's progress messages
      * would otherwise reach standard output. */
     MESS_set(0, 0xFF);
+
+    if (argc == 4) {
+        DOM_init(&d);
+        if (DOM_decode(argv[1], &d) != 2) return 11;
+        if (fabs(d.clat - atof(argv[2])) > 1e-6 || fabs(d.clon - atof(argv[3])) > 1e-6) return 12;
+        printf("c_pkgconfig: %s found\n", argv[1]);
+        return 0;
+    }
 
     DOM_init(&d);
     if (DOM_decode("us", &d) != 2) return 1; /* a region of the database */
