@@ -54,6 +54,15 @@ if(DEFINED CASE_STDOUT_TO AND CASE_STDOUT_TO STREQUAL "closed")
   set(launch /bin/sh -c "exec \"$@\" >&-" sh)
   set(CASE_STDOUT_TO /dev/null)
 endif()
+# WRAP: the program runs as "$@" of a shell script (limits, redirections).
+if(DEFINED CASE_WRAP)
+  string(REPLACE "@WORK@" "${CASE_WORK}" wrap "${CASE_WRAP}")
+  string(REPLACE "@DATA@" "${CASE_DATA}" wrap "${wrap}")
+  set(launch /bin/sh -c "${wrap}" sh)
+endif()
+if(DEFINED CASE_STDOUT_TO)
+  string(REPLACE "@WORK@" "${CASE_WORK}" CASE_STDOUT_TO "${CASE_STDOUT_TO}")
+endif()
 
 if(DEFINED CASE_STDOUT_TO)
   execute_process(
@@ -67,7 +76,7 @@ if(DEFINED CASE_STDOUT_TO)
   set(out "")
 else()
   execute_process(
-    COMMAND /usr/bin/env -i ${envs} ${CASE_EXE} ${args}
+    COMMAND /usr/bin/env -i ${envs} ${launch} ${CASE_EXE} ${args}
     WORKING_DIRECTORY ${CASE_WORK}
     INPUT_FILE ${stdin_file}
     OUTPUT_VARIABLE out
