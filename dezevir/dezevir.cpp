@@ -1,7 +1,7 @@
 // dezevir: converts points between the earth, projection and grid
 // coordinates of a map domain, or prints the domain's four corners.
 //
-//   dezevir [options] [conversion [coordinates | - | @FILE]]
+//   dezevir [options] [conversion [coordinates | stream words (- or @FILE)...]]
 //
 // The domain is the plot_domain resource; what is missing from the command
 // line is asked for at the console, except in batch mode, which asks
@@ -329,13 +329,8 @@ bool convert_stream(const Conversion &c, FILE *in, const char *source) {
             break;
         }
         ++number;
-        const P::Line line = got == P::Read::TooLong ? P::Line{} : P::parse_line(text);
-        if (got == P::Read::TooLong) {
-            all_read = false;
-            MESS_print(MESS_WARN, "dezevir: Line %ld of %s is longer than %zu bytes: %s\n", number,
-                       source, P::kMaxLine, P::excerpt(text).c_str());
-            print_labelled(c, PairResult{});
-        } else if (line.kind == P::Kind::Copy) {
+        const P::Line line = got == P::Read::Line ? P::parse_line(text) : P::Line{};
+        if (line.kind == P::Kind::Copy) {
             MESS_print(MESS_PRINT, "%s\n", text.c_str());
         } else if (line.kind == P::Kind::Point) {
             PairResult r;
@@ -344,8 +339,12 @@ bool convert_stream(const Conversion &c, FILE *in, const char *source) {
             print_labelled(c, r, line.rest);
         } else {
             all_read = false;
-            MESS_print(MESS_WARN, "dezevir: Invalid coordinates on line %ld of %s: %s\n", number,
-                       source, P::excerpt(text).c_str());
+            if (got == P::Read::TooLong)
+                MESS_print(MESS_WARN, "dezevir: Line %ld of %s is longer than %zu bytes: %s\n",
+                           number, source, P::kMaxLine, P::excerpt(text).c_str());
+            else
+                MESS_print(MESS_WARN, "dezevir: Invalid coordinates on line %ld of %s: %s\n",
+                           number, source, P::excerpt(text).c_str());
             print_labelled(c, PairResult{});
         }
         if (std::ferror(stdout)) break;
@@ -503,7 +502,7 @@ int main(int argc, char **argv) {
             return status(false);
         }
         coordinates.push_back(prompt_word("Enter the coordinates: ", kCoordAnswer));
-    } else if (n >= 2) {
+    } else if (conv != nullptr && n >= 2) {
         // One pair, or a run of stream words read in order.
         size_t end = 2;
         if (is_stream_word(values[1]))
