@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         require(line.size() <= limit);
         require(line.find('\n') == std::string::npos);
         require(got == P::Read::Line || line.size() == limit);
-        require(line.empty() || line.back() != '\r'); // CR LF reads like LF
+        // CR LF reads like LF.
+        require(got == P::Read::TooLong || line.empty() || line.back() != '\r');
         const std::string cut = P::excerpt(line);
         require(cut.size() <= P::kExcerpt + 3);
         const P::Line parsed = P::parse_line(line);

@@ -103,7 +103,7 @@ inline std::string excerpt(std::string_view t, size_t width = kExcerpt) {
 
 enum class Read {
     Line,    // a line was read
-    TooLong, // a line longer than the limit: its first `limit` bytes
+    TooLong, // a line longer than the limit: its first `limit` bytes, as read
     End,     // the end of the input, nothing read
     Error,   // a read failed (error() tells why); the partial line is dropped
 };
@@ -132,9 +132,10 @@ class LineReader {
             return Read::Error;
         }
         if (!any) return Read::End;
+        if (over) return Read::TooLong; // a CR inside the line is no line end
         while (!line.empty() && line.back() == '\r')
             line.pop_back();
-        return over ? Read::TooLong : Read::Line;
+        return Read::Line;
     }
 
     // The errno of the failed read (0 before any failure).
