@@ -1,23 +1,27 @@
 // dezevir: converts points between the earth, projection and grid
 // coordinates of a map domain, or prints the domain's four corners.
 //
-//   dezevir [options] [conversion [coordinates | - | @FILE]]
+//   dezevir [options] [conversion [coordinates | stream words (- or @FILE)...]]
 //
-// The domain is the plot_domain resource; everything missing from the
-// command line is asked for at the console. The coordinates word "-" reads
-// one "a,b" pair per line from standard input, "@FILE" from FILE, and prints
-// one result line per input line.
+// The domain is the plot_domain resource; what is missing from the command
+// line is asked for at the console, except in batch mode, which asks
+// nothing. The coordinates word "-" reads one point per line from standard
+// input, "@FILE" from FILE (several such words are read in order), and
+// prints one output line per input line.
 //
 // Exit status: 0 when everything asked was done (and after help); 1 when the
-// output could not be written; 2 for an unknown conversion or coordinates
-// that are not two numbers (in a stream: any such line, or a file that
-// cannot be read); 3 when there is no usable plot domain. A write failure
-// wins over the others, no domain over bad input.
+// results or the message file could not be written; 2 for an unknown
+// conversion, coordinates that are not two numbers (in a stream: any such
+// line, or an input that cannot be read) and, in batch mode, a missing
+// conversion or coordinates; 3 when there is no usable plot domain. A write
+// failure wins over the others, no domain over bad input.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -26,9 +30,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/mess.h"
+#include "console/mess_codes_internal.h"
 #include "console/system.h"
 #include "domain/region.h"
 #include "map/domain_object.h"
@@ -39,6 +45,7 @@
 #include "resource/option_codes_internal.h"
 #include "resource/resrc.h"
 #include "util/missing_internal.h"
+#include "util/point_line_internal.h"
 #include "util/string.h"
 #include "util/text_internal.h"
 #include "util/tools.h"
@@ -92,6 +99,13 @@ bool is_corners(const std::string &name) {
     return iequals(name, kCorners2Proj) || iequals(name, kCorners2Earth);
 }
 
+// The point conversion of that name (letter case ignored), or null.
+const Conversion *find_conversion(const std::string &name) {
+    for (const Conversion &c : kConversions)
+        if (iequals(name, c.name)) return &c;
+    return nullptr;
+}
+
 // Reads "a,b" as the scan format "%f,%f" would (blanks before each number,
 // the comma right after the first), but through the library's locale-free
 // scan, whose result is defined for numbers beyond the float range (they
@@ -137,12 +151,13 @@ void run_chain(Chain chain, float a, float b, float &r1, float &r2) {
     }
 }
 
-// The two results with "%f,%f\n". A pair that is not finite (a NaN or an
-// infinity carried through an identity or diagram transform) is no point
-// and prints as missing.
-void print_result(float r1, float r2) {
+// The two results with "%f,%f", then the rest of a stream line as it stood,
+// then "\n". A pair that is not finite (a NaN or an infinity carried through
+// an identity or diagram transform) is no point and prints as missing.
+void print_result(float r1, float r2, std::string_view rest = {}) {
     if (!std::isfinite(r1) || !std::isfinite(r2)) r1 = r2 = qmx::kMissingF;
-    MESS_print(MESS_PRINT, "%f,%f\n", static_cast<double>(r1), static_cast<double>(r2));
+    MESS_print(MESS_PRINT, "%f,%f%.*s\n", static_cast<double>(r1), static_cast<double>(r2),
+               static_cast<int>(rest.size()), rest.data());
 }
 
 // The corners are grid points: each goes through the grid2proj or
@@ -169,12 +184,24 @@ void print_corners(const DomainRecord &dom, const Conversion &chain) {
     }
 }
 
-// Results that never reached standard output (a full disk, a closed pipe
-// reader) are a failure, and a script must see it in the exit status.
+// Results that never reached standard output (a full disk, a file-size
+// limit, a closed output) are a failure, and a script must see it in the
+// exit status; so are messages the message file did not take.
 int output_status() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kStatusOk;
-    MESS_print(MESS_ERROR, "dezevir: Unable to write the results\n");
-    return kStatusWriteFailed;
+    int result = kStatusOk;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        MESS_print(MESS_ERROR, "dezevir: Unable to write the results\n");
+        result = kStatusWriteFailed;
+    }
+    if (const int err = MESS_write_error(); err != 0) {
+        // Straight to standard error: through the message routine this would
+        // go to the failing file again, or only there in file-only mode.
+        if (MESS_check(MESS_ERROR))
+            std::fprintf(stderr, "dezevir: Unable to write the message file: %s\n",
+                         std::strerror(err));
+        result = kStatusWriteFailed;
+    }
+    return result;
 }
 
 // Help that cannot be written fails like results that cannot.
@@ -226,9 +253,9 @@ PairResult convert_pair(const Conversion &c, const std::string &text) {
 }
 
 // The conversion's label (class 0xF00) and the two results.
-void print_labelled(const Conversion &c, const PairResult &r) {
+void print_labelled(const Conversion &c, const PairResult &r, std::string_view rest = {}) {
     MESS_print(MESS_MESS, "%s", c.label);
-    print_result(r.r1, r.r2);
+    print_result(r.r1, r.r2, rest);
 }
 
 // ---- Streams of points -------------------------------------------------------
@@ -237,10 +264,6 @@ struct FileCloser {
     void operator()(FILE *fp) const { std::fclose(fp); }
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-struct FreeDeleter {
-    void operator()(char *p) const { std::free(p); }
-};
 
 // Opens FILE of "@FILE" for reading. Coordinates are data: only a regular
 // file is read (a FIFO or device could block forever or never end, and a
@@ -277,53 +300,118 @@ bool input_drained(FILE *in) {
 #endif
 }
 
-// Converts every line of `in` (lines of any length; a final line without
-// its newline counts). A line that does not hold two numbers gives the
-// missing values and a warning with its line number, and the stream goes
-// on. False when such a line was met. Stops at the first write failure,
-// which the caller reports.
+// Standard input closed when the command started: "-" then has nothing to
+// read, and descriptor 0 is held on /dev/null so that no file the command
+// opens later takes its place and is read as the stream.
+bool g_stdin_closed = false;
+
+void hold_closed_stdin() {
+    if (fcntl(STDIN_FILENO, F_GETFD) != -1 || errno != EBADF) return;
+    g_stdin_closed = true;
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd > STDIN_FILENO) close(fd);
+}
+
+// Converts every line of `in`, one output line per input line: a point
+// gives its results and the rest of its line, a comment or blank line is
+// copied, and a bad line (also one too long to keep) gives the missing
+// values and a warning with its line number; the stream goes on. A read
+// error ends the stream with a warning. False when a line was bad or the
+// input could not be read. Stops at the first write failure, which the
+// caller reports.
 bool convert_stream(const Conversion &c, FILE *in, const char *source) {
+    namespace P = qmx::points;
     bool all_read = true;
-    std::unique_ptr<char, FreeDeleter> buf;
-    size_t cap = 0;
+    P::LineReader reader(in);
+    std::string text;
     long number = 0;
     for (;;) {
-        char *raw = buf.release();
-        const ssize_t len = getline(&raw, &cap, in);
-        buf.reset(raw);
-        if (len < 0) break;
-        ++number;
-        std::string line(raw, static_cast<size_t>(len));
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        const PairResult r = convert_pair(c, line);
-        if (!r.read) {
+        const P::Read got = reader.next(text);
+        if (got == P::Read::End) break;
+        if (got == P::Read::Error) {
+            MESS_print(MESS_WARN, "dezevir: Unable to read %s: %s\n", source,
+                       std::strerror(reader.error()));
             all_read = false;
-            MESS_print(MESS_WARN, "dezevir: Invalid coordinates on line %ld of %s: %s\n", number,
-                       source, line.c_str());
+            break;
         }
-        print_labelled(c, r);
+        ++number;
+        const P::Line line = got == P::Read::Line ? P::parse_line(text) : P::Line{};
+        if (line.kind == P::Kind::Copy) {
+            MESS_print(MESS_PRINT, "%s\n", text.c_str());
+        } else if (line.kind == P::Kind::Point) {
+            PairResult r;
+            r.read = true;
+            run_chain(c.chain, line.a, line.b, r.r1, r.r2);
+            print_labelled(c, r, line.rest);
+        } else {
+            all_read = false;
+            if (got == P::Read::TooLong)
+                MESS_print(MESS_WARN, "dezevir: Line %ld of %s is longer than %zu bytes: %s\n",
+                           number, source, P::kMaxLine, P::excerpt(text).c_str());
+            else
+                MESS_print(MESS_WARN, "dezevir: Invalid coordinates on line %ld of %s: %s\n",
+                           number, source, P::excerpt(text).c_str());
+            print_labelled(c, PairResult{});
+        }
         if (std::ferror(stdout)) break;
         if (input_drained(in) && std::fflush(stdout) != 0) break;
     }
     return all_read;
 }
 
-// The coordinates word: "-" streams standard input, "@FILE" streams FILE,
-// anything else is one "a,b" pair. False when some input could not be read
-// or converted.
-bool convert_input(const Conversion &c, bool have_coordinates, const std::string &coordinates) {
-    if (have_coordinates && coordinates == "-") return convert_stream(c, stdin, "standard input");
-    if (have_coordinates && coordinates.size() > 1 && coordinates[0] == '@') {
-        const std::string name = coordinates.substr(1);
-        FilePtr in = open_points(name);
-        return in != nullptr && convert_stream(c, in.get(), name.c_str());
+// "-" (standard input) and "@FILE" are stream words; any other coordinates
+// word is one pair.
+bool is_stream_word(const std::string &word) {
+    return word == "-" || (word.size() > 1 && word[0] == '@');
+}
+
+// One stream word. Standard input is the stream: no pause may read it.
+bool convert_stream_word(const Conversion &c, const std::string &word) {
+    if (word == "-") {
+        MESS_set_page(0);
+        if (g_stdin_closed) {
+            MESS_print(MESS_WARN, "dezevir: Unable to read standard input: %s\n",
+                       std::strerror(EBADF));
+            return false;
+        }
+        return convert_stream(c, stdin, "standard input");
     }
-    PairResult r;
-    if (have_coordinates) r = convert_pair(c, coordinates);
+    const std::string name = word.substr(1);
+    FilePtr in = open_points(name);
+    return in != nullptr && convert_stream(c, in.get(), name.c_str());
+}
+
+// The coordinates: one or more stream words, read in order, or one "a,b"
+// pair. False when some input could not be read or converted.
+bool convert_input(const Conversion &c, const std::vector<std::string> &words) {
+    if (!words.empty() && is_stream_word(words.front())) {
+        bool all_read = true;
+        for (const std::string &word : words) {
+            all_read = convert_stream_word(c, word) && all_read;
+            if (std::ferror(stdout)) break;
+        }
+        return all_read;
+    }
+    const std::string coordinates = words.empty() ? std::string() : words.front();
+    const PairResult r = convert_pair(c, coordinates);
     if (!r.read) MESS_print(MESS_WARN, "dezevir: Invalid coordinates: %s\n", coordinates.c_str());
     print_labelled(c, r);
     return r.read;
+}
+
+// Values after what the conversion takes are named, so that a second point
+// on the command line is not dropped unseen; the first few, each cut short,
+// and how many more.
+void warn_ignored(const std::vector<std::string> &values, size_t from) {
+    constexpr size_t kNamed = 3;
+    if (from >= values.size()) return;
+    std::string list;
+    const size_t named = std::min(values.size() - from, kNamed);
+    for (size_t i = from; i < from + named; ++i)
+        list += (i > from ? " " : "") + qmx::points::excerpt(values[i]);
+    const size_t more = values.size() - from - named;
+    if (more > 0) list += " and " + std::to_string(more) + " more";
+    MESS_print(MESS_WARN, "dezevir: Ignored after the coordinates: %s\n", list.c_str());
 }
 
 // The positional values as owned strings (the token array is released at
@@ -348,6 +436,11 @@ std::string prompt_word(const char *prompt, int size) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // A file-size limit on the results or the message file makes the write
+    // fail (EFBIG), which is reported, instead of ending the command through
+    // SIGXFSZ with its output cut short and no word said.
+    signal(SIGXFSZ, SIG_IGN);
+    hold_closed_stdin();
     RES_init(argc, argv, kResKey, kResPos);
     if (FLAG_help()) print_help();
 
@@ -356,6 +449,16 @@ int main(int argc, char **argv) {
     // Both values on the command line: a script wants bare numbers, so the
     // default level drops the banner and labels (an explicit level wins).
     if (n == 2) MESS_set(20, 0xFF);
+    // Several stream words are one request like a single one.
+    if (n > 2 && std::all_of(values.begin() + 1, values.end(), is_stream_word))
+        MESS_set(qmx::mess::kSetDefault, qmx::mess::kQuiet);
+    // The paging pause waits for an answer on standard input: only a user at
+    // a terminal, reading the pages there, can give one, and the next line
+    // of a stream must never be taken for it.
+    const bool stdin_streamed =
+        n > 1 && std::find(values.begin() + 1, values.end(), "-") != values.end();
+    if (g_stdin_closed || stdin_streamed || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        MESS_set_page(0);
 
     MESS_print_prog("DOMAIN TRANSFORMATION");
 
@@ -378,35 +481,50 @@ int main(int argc, char **argv) {
         return input_ok ? kStatusOk : kStatusBadRequest;
     };
 
-    std::string conversion;
-    std::string coordinates;
-    bool have_coordinates = false;
-    if (n == 1 && is_corners(values[0])) {
-        conversion = values[0];
-    } else if (n >= 2) {
-        conversion = values[0];
-        coordinates = values[1];
-        have_coordinates = true;
-    } else {
+    // Batch mode asks nothing: what is missing is a failed request.
+    const bool batch = FLAG_batch() != 0;
+    std::string conversion = n > 0 ? values[0] : std::string();
+    std::vector<std::string> coordinates;
+    if (n == 0) {
+        if (batch) {
+            MESS_print(MESS_WARN, "dezevir: No conversion given (batch mode asks nothing)\n");
+            return status(false);
+        }
         conversion = prompt_word("Enter the conversion: ", kNameAnswer);
-        coordinates = prompt_word("Enter the coordinates: ", kCoordAnswer);
-        have_coordinates = true;
+        coordinates.push_back(prompt_word("Enter the coordinates: ", kCoordAnswer));
     }
 
     if (is_corners(conversion)) {
+        // A second value takes the place of the coordinates and is not read.
+        warn_ignored(values, 2);
         const char *chain = iequals(conversion, kCorners2Earth) ? "grid2earth" : "grid2proj";
         for (const Conversion &c : kConversions)
             if (iequals(c.name, chain)) print_corners(dom, c);
         return status(true);
     }
 
-    for (const Conversion &c : kConversions)
-        if (iequals(conversion, c.name))
-            return status(convert_input(c, have_coordinates, coordinates));
+    const Conversion *conv = find_conversion(conversion);
+    if (conv != nullptr && n == 1) {
+        // The conversion is known: only the coordinates are missing.
+        if (batch) {
+            MESS_print(MESS_WARN, "dezevir: No coordinates given (batch mode asks nothing)\n");
+            return status(false);
+        }
+        coordinates.push_back(prompt_word("Enter the coordinates: ", kCoordAnswer));
+    } else if (conv != nullptr && n >= 2) {
+        // One pair, or a run of stream words read in order.
+        size_t end = 2;
+        if (is_stream_word(values[1]))
+            while (end < n && is_stream_word(values[end]))
+                ++end;
+        coordinates.assign(values.begin() + 1, values.begin() + static_cast<std::ptrdiff_t>(end));
+        warn_ignored(values, end);
+    }
+    if (conv != nullptr) return status(convert_input(*conv, coordinates));
 
     // No answer at the prompt (an empty line, the end of input) ends the
     // dialogue without a conversion, as the user chose.
-    if (conversion.empty()) return status(true);
+    if (n == 0 && conversion.empty()) return status(true);
     MESS_print(MESS_WARN, "dezevir: Unknown conversion: %s\n", conversion.c_str());
     return status(false);
 }

@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -36,6 +37,7 @@ struct State {
     FILE *pfile = nullptr;
     std::string filename;
     FILE *ofile = nullptr;
+    int write_error = 0; // errno of the first failed write to a file
 };
 State st;
 
@@ -220,6 +222,25 @@ int count_newlines(const char *text) {
     return n;
 }
 
+// Writes one formatted message to a file and flushes it. A failure other
+// than a pipe whose command has ended (a full disk, a file-size limit) is
+// kept for MESS_write_error; the message goes on to the other destinations.
+__attribute__((format(printf, 2, 0))) void write_one(FILE *fp, const char *fmt, va_list ap) {
+    errno = 0;
+    const bool failed = std::vfprintf(fp, fmt, ap) < 0 || std::fflush(fp) != 0;
+    if (!failed) return;
+    const int err = errno;
+    if (err != EPIPE && st.write_error == 0) st.write_error = err != 0 ? err : EIO;
+    std::clearerr(fp);
+}
+
+__attribute__((format(printf, 2, 3))) void write_one(FILE *fp, const char *fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    write_one(fp, fmt, ap);
+    va_end(ap);
+}
+
 // Writes the message to the copy file and the message file (opened around
 // the message in mode 2), with a time stamp first in mode -1.
 __attribute__((format(printf, 1, 0))) void write_files(const char *fmt, va_list ap) {
@@ -227,9 +248,8 @@ __attribute__((format(printf, 1, 0))) void write_files(const char *fmt, va_list 
     if (st.ofile) {
         va_list aq;
         va_copy(aq, ap);
-        std::vfprintf(st.ofile, fmt, aq);
+        write_one(st.ofile, fmt, aq);
         va_end(aq);
-        std::fflush(st.ofile);
     }
     if (st.mess_out == 2) {
         close_pfile();
@@ -239,13 +259,12 @@ __attribute__((format(printf, 1, 0))) void write_files(const char *fmt, va_list 
         if (st.mess_out == -1) {
             char stamp[32] = "";
             DATE_get_current_str(stamp, sizeof stamp);
-            std::fprintf(st.pfile, "%s -- ", stamp);
+            write_one(st.pfile, "%s -- ", stamp);
         }
         va_list aq;
         va_copy(aq, ap);
-        std::vfprintf(st.pfile, fmt, aq);
+        write_one(st.pfile, fmt, aq);
         va_end(aq);
-        std::fflush(st.pfile);
     }
     if (st.mess_out == 2) close_pfile();
 }
@@ -347,6 +366,10 @@ int MESS_file_close(void) {
     if (st.ofile) FILE_close(st.ofile);
     st.ofile = nullptr;
     return 0;
+}
+
+int MESS_write_error(void) {
+    return st.write_error;
 }
 
 int MESS_set_out(int mode) {

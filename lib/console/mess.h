@@ -29,9 +29,10 @@ extern "C" {
 /* Writes the formatted message to every active destination (copy file,
  * message file, terminal) when `cls` shares a bit with the level. Classes with
  * a bit of 0xF0 go to standard error, the others to standard output.
- * Write errors on the files are ignored, also on a pipe whose command has
- * ended (no SIGPIPE). Returns 1 when written to the terminal, 0 when the
- * class is not enabled or the output mode is file-only. */
+ * A write error on a file does not stop the message (MESS_write_error
+ * keeps the first); a pipe whose command has ended gives no SIGPIPE.
+ * Returns 1 when written to the terminal, 0 when the class is not enabled or
+ * the output mode is file-only. */
 int MESS_print(unsigned int cls, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 /* Prints the banner "      <title> (Ver <version>)\n\n" at class 0xF00.
@@ -73,6 +74,12 @@ int MESS_file(const char *name, const char *mode);
 
 /* Closes the copy file if open and forgets it. Returns 0. */
 int MESS_file_close(void);
+
+/* The error number (errno) of the first write to the message file or the
+ * copy file that failed (a full disk, a file-size limit), 0 when none did.
+ * A pipe whose command has ended is not counted. The message still reached
+ * the terminal; a command that promises its output reports this. */
+int MESS_write_error(void);
 
 /* Sets the output mode: 1 terminal and message file, -1 the same with time
  * stamps in the file, 0 message file only, 2 file opened around each

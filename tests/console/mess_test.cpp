@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -12,6 +13,7 @@
 #include "console/mess.h"
 #include "resource/flag.h"
 #include "testing/fixtures.h"
+#include "testing/reset.h"
 
 namespace {
 
@@ -431,6 +433,43 @@ TEST_F(MessFile, PipeWithoutReaderIsIgnored) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(s.out, "after the reader ended\n");
     EXPECT_EQ(s.err, "and again\n");
+}
+
+// A message or copy file that refuses a write (/dev/full, as a full disk)
+// is remembered, first error kept, for the command to report; the terminal
+// still gets every message. A file that takes the message is no failure.
+TEST_F(MessFile, RefusedWriteIsKept) {
+    struct Row {
+        const char *why;
+        const char *option; // message option, or null
+        const char *copy;   // copy file, or null
+        int error;
+    };
+    const Row rows[] = {
+        {"message file takes everything", "+fi=@FILE@", nullptr, 0},
+        {"full message file", "+fi=/dev/full", nullptr, ENOSPC},
+        {"full file-only message file", "fi=/dev/full", nullptr, ENOSPC},
+        {"full time-stamped message file", "@fi=/dev/full", nullptr, ENOSPC},
+        {"full file opened around each message", "dfi=/dev/full", nullptr, ENOSPC},
+        {"full copy file", nullptr, "/dev/full", ENOSPC},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.why);
+        qmxtest::reset_all();
+        std::string option = r.option ? r.option : "";
+        const size_t at = option.find("@FILE@");
+        if (at != std::string::npos) option.replace(at, 6, path);
+        const Streams s = captured([&] {
+            if (r.option) MESS_set_str(option.c_str());
+            if (r.copy) MESS_file(r.copy, "w");
+            MESS_print(0xF, "one\n");
+            MESS_print(0xF, "two\n");
+            MESS_file_close();
+        });
+        EXPECT_EQ(MESS_write_error(), r.error);
+        const bool terminal = option.rfind("fi=", 0) != 0;
+        EXPECT_EQ(s.out, terminal ? "one\ntwo\n" : "");
+    }
 }
 
 TEST_F(MessFile, CopyFileTakesShownMessagesOnly) {

@@ -34,19 +34,23 @@ qmx_e2e(NAME dezevir.corners_with_two_values_drop_the_labels
   OUT "UL: 45.989073,-117.439868\nUR: 45.989073,-82.560132\nLL: 31.475857,-112.484278\nLR: 31.475857,-87.515722\n"
   NEAR 0.00002)
 
-qmx_e2e(NAME dezevir.single_non_corner_value_prompts_for_both
+# The conversion is given: only the coordinates are asked for (it once
+# asked for the conversion again).
+qmx_e2e(NAME dezevir.single_conversion_value_prompts_for_the_coordinates
   ARGS -pd ${PS} earth2proj
-  STDIN "earth2proj\n40,-100\n"
-  OUT "${BANNER}Enter the conversion: Enter the coordinates: x,y = 0.000000,-55.438656\n")
+  STDIN "40,-100\n"
+  OUT "${BANNER}Enter the coordinates: x,y = 0.000000,-55.438656\n")
 
 qmx_e2e(NAME dezevir.no_values_prompt_then_convert
   ARGS -pd ${PS}
   STDIN "grid2proj\n12,8\n"
   OUT "${BANNER}Enter the conversion: Enter the coordinates: x,y = 0,-55.438657\n" NEAR 0.0001)
 
+# The third value is named as ignored.
 qmx_e2e(NAME dezevir.three_values_keep_banner_and_labels
   ARGS -pd ${PS} earth2proj 40,-100 extra
-  OUT "${BANNER}x,y = 0.000000,-55.438656\n")
+  OUT "${BANNER}x,y = 0.000000,-55.438656\n"
+  ERR "dezevir: Ignored after the coordinates: extra\n")
 
 qmx_e2e(NAME dezevir.negative_coordinate_word_is_a_value
   ARGS -pd ll,0,0,11,11,1,1 earth2proj -40,100

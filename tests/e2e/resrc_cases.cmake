@@ -85,4 +85,5 @@ qmx_e2e(NAME resrc.help_from_the_environment
 string(REPEAT "7;" 150000 _rs_many_words)
 qmx_e2e(NAME resrc.many_positional_words
   ARGS -pd us earth2proj 39,-97 ${_rs_many_words}
-  OUT_REGEX "x,y = 0\\.000000,-56\\.7069[0-9][0-9]\n$")
+  OUT_REGEX "x,y = 0\\.000000,-56\\.7069[0-9][0-9]\n$"
+  ERR "dezevir: Ignored after the coordinates: 7 7 7 and 149997 more\n")

@@ -62,6 +62,15 @@ if(DEFINED CASE_STDOUT_TO AND CASE_STDOUT_TO STREQUAL "closed")
 elseif(DEFINED CASE_MEMORY_MB)
   set(launch /bin/sh -c "${prelude}exec \"$@\"" sh)
 endif()
+# WRAP: the program runs as "$@" of a shell script (limits, redirections).
+if(DEFINED CASE_WRAP)
+  string(REPLACE "@WORK@" "${CASE_WORK}" wrap "${CASE_WRAP}")
+  string(REPLACE "@DATA@" "${CASE_DATA}" wrap "${wrap}")
+  set(launch /bin/sh -c "${wrap}" sh)
+endif()
+if(DEFINED CASE_STDOUT_TO)
+  string(REPLACE "@WORK@" "${CASE_WORK}" CASE_STDOUT_TO "${CASE_STDOUT_TO}")
+endif()
 
 if(DEFINED CASE_STDOUT_TO)
   execute_process(

@@ -10,11 +10,12 @@ set(_st_missing "-9999.000000,-9999.000000\n")
 
 # A bad line gives the missing values and a warning with its number; the run
 # goes on, converts the last line even without its newline, and ends with 2.
+# A blank line is no bad line: it is copied.
 qmx_e2e(NAME stream.mixed_good_and_bad_lines_from_standard_input
   ARGS -pd ${_st_ps} earth2proj -
   STDIN "40,-100\nabc\n\n40\n40,-100"
-  OUT "${_st_point}${_st_missing}${_st_missing}${_st_missing}${_st_point}"
-  ERR "dezevir: Invalid coordinates on line 2 of standard input: abc\ndezevir: Invalid coordinates on line 3 of standard input: \ndezevir: Invalid coordinates on line 4 of standard input: 40\n"
+  OUT "${_st_point}${_st_missing}\n${_st_missing}${_st_point}"
+  ERR "dezevir: Invalid coordinates on line 2 of standard input: abc\ndezevir: Invalid coordinates on line 4 of standard input: 40\n"
   RC 2)
 
 qmx_e2e(NAME stream.empty_input_converts_nothing_and_succeeds
@@ -28,9 +29,9 @@ qmx_e2e(NAME stream.file_of_points
 
 qmx_e2e(NAME stream.bad_line_of_a_file_names_the_file
   ARGS -pd ${_st_ps} earth2proj @points.txt
-  FILES points.txt "40,-100\n40 -100\n"
+  FILES points.txt "40,-100\n40:-100\n"
   OUT "${_st_point}${_st_missing}"
-  ERR "dezevir: Invalid coordinates on line 2 of points.txt: 40 -100\n"
+  ERR "dezevir: Invalid coordinates on line 2 of points.txt: 40:-100\n"
   RC 2)
 
 qmx_e2e(NAME stream.missing_file_fails
