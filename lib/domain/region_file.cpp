@@ -5,6 +5,8 @@
 #include "domain/region_testing.h"
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <optional>
 #include <string>
 #include <vector>
@@ -171,6 +173,60 @@ int decode_or_exit(const char *text, DomainRecord *dom) {
 }
 } // namespace
 
+namespace qmx::region {
+
+bool search_lines(const std::function<const char *()> &next_line, const char *abbr,
+                  std::string &spec) {
+    while (const char *line = next_line()) {
+        if (line[0] == '#') continue;
+        LineScanner scan(line);
+        const std::optional<std::string> first = scan.word();
+        if (!first) return false; // an empty or blank line ends the look-up
+        const bool full = scan.word() && scan.integer();
+        const std::optional<std::string> entry = full ? scan.word() : std::nullopt;
+        if (!entry) {
+            // A line of fewer than four fields answers with its first word.
+            spec = *first;
+            return true;
+        }
+        if (abbr && !iequals(first->c_str(), abbr)) continue;
+        spec = *entry;
+        return true;
+    }
+    return false;
+}
+
+bool search_text(std::string_view text, const char *abbr, std::string &spec) {
+    // The lines as the file reader gives them: at most kLineMax characters
+    // at a time (the rest of a longer line is the next line), the line feed
+    // left behind and skipped at the next read, so an empty line is one
+    // empty line.
+    size_t pos = 0;
+    std::string line;
+    return search_lines(
+        [&]() -> const char * {
+            if (pos >= text.size()) return nullptr;
+            if (text[pos] == '\n') {
+                ++pos;
+                if (pos >= text.size()) return nullptr;
+                if (text[pos] == '\n') {
+                    line.clear();
+                    return line.c_str();
+                }
+            }
+            size_t end = pos;
+            while (end < text.size() && text[end] != '\n' &&
+                   end - pos < static_cast<size_t>(kLineMax))
+                ++end;
+            line.assign(text.substr(pos, end - pos));
+            pos = end;
+            return line.c_str();
+        },
+        abbr, spec);
+}
+
+} // namespace qmx::region
+
 extern "C" {
 
 // ---- Region database and region menu ----
@@ -179,25 +235,12 @@ int DOM_search_file(const char *file, const char *abbr, char *out, size_t size) 
     FILE *fp = open_region_file(file, "DOM_search_file");
     if (!fp) return 0;
     char line[kLineMax + 1];
-    int found = 0;
-    while (fgetnline(fp, line, kLineMax) >= 0) {
-        if (line[0] == '#') continue;
-        LineScanner scan(line);
-        const std::optional<std::string> first = scan.word();
-        if (!first) break; // an empty or blank line ends the look-up
-        const bool full = scan.word() && scan.integer();
-        const std::optional<std::string> spec = full ? scan.word() : std::nullopt;
-        if (!spec) {
-            // A line of fewer than four fields answers with its first word.
-            found = copy_out(*first, out, size) ? 1 : 0;
-            break;
-        }
-        if (abbr && !iequals(first->c_str(), abbr)) continue;
-        found = copy_out(*spec, out, size) ? 1 : 0;
-        break;
-    }
+    std::string spec;
+    const bool found = qmx::region::search_lines(
+        [&]() -> const char * { return fgetnline(fp, line, kLineMax) >= 0 ? line : nullptr; }, abbr,
+        spec);
     FILE_close(fp);
-    return found;
+    return found && copy_out(spec, out, size) ? 1 : 0;
 }
 
 int DOM_read_menu(const char *file) {

@@ -2,6 +2,7 @@
 // current file, the opening rule with its resource overrides, and the
 // look-up of one place by identifier, name or WMO number.
 #include "location/cty_read.h"
+#include "location/cty_read_internal.h"
 #include "location/cty_read_testing.h"
 
 #include <strings.h>
@@ -112,6 +113,32 @@ void decode_priority(const char *code, CtyRecord *rec) {
 
 } // namespace
 
+namespace qmx::cty {
+
+bool parse_record(std::string_view line, CtyRecord &rec) {
+    FieldScanner scan(line);
+    CtyRecord r = rec;
+    char code[4] = ""; // the priority code: only "*3*" matters of it
+    if (scan.text(r.name, 20) && scan.text(r.state, 2) && scan.text(r.country, 2) &&
+        scan.text(r.id, 9) && scan.word(code, 3) && scan.real(&r.lat) && scan.real(&r.lon) &&
+        scan.real(&r.elev) && scan.integer(&r.wmo) && scan.integer(&r.extra)) {
+        decode_priority(code, &r);
+        if (r.elev > kHighestElevation) r.elev = qmx::kMissingF;
+        rec = r;
+        return true;
+    }
+    return false;
+}
+
+bool matches(const char *key, const CtyRecord &rec) {
+    char wmo[16];
+    std::snprintf(wmo, sizeof wmo, "%05d", static_cast<int>(rec.wmo));
+    return qmx::text::iequals(key, rec.id) || qmx::text::iequals(key, rec.name) ||
+           qmx::text::iequals(key, wmo);
+}
+
+} // namespace qmx::cty
+
 extern "C" {
 
 int CTY_open(const char *name, int mode, int info) {
@@ -146,17 +173,7 @@ int CTY_read(int /*fd*/, CtyRecord *rec) {
     std::string line;
     while (read_line(fp, line)) {
         ++st.line_no;
-        FieldScanner scan(line);
-        CtyRecord r = *rec;
-        char code[4] = ""; // the priority code: only "*3*" matters of it
-        if (scan.text(r.name, 20) && scan.text(r.state, 2) && scan.text(r.country, 2) &&
-            scan.text(r.id, 9) && scan.word(code, 3) && scan.real(&r.lat) && scan.real(&r.lon) &&
-            scan.real(&r.elev) && scan.integer(&r.wmo) && scan.integer(&r.extra)) {
-            decode_priority(code, &r);
-            if (r.elev > kHighestElevation) r.elev = qmx::kMissingF;
-            *rec = r;
-            return kFields;
-        }
+        if (qmx::cty::parse_record(line, *rec)) return kFields;
         if (!is_blank(line))
             MESS_print(MESS_WARN, "CTY_read: %s: line %ld: not a record of ten fields, skipped\n",
                        st.file_name.c_str(), st.line_no);
@@ -227,12 +244,8 @@ int CTY_get(const char *name, const char *key, CtyRecord *rec) {
 
     CTY_rewind(fd);
     bool found = false;
-    while (!found && CTY_read(fd, rec) > 0) {
-        char wmo[16];
-        std::snprintf(wmo, sizeof wmo, "%05d", static_cast<int>(rec->wmo));
-        found = qmx::text::iequals(key, rec->id) || qmx::text::iequals(key, rec->name) ||
-                qmx::text::iequals(key, wmo);
-    }
+    while (!found && CTY_read(fd, rec) > 0)
+        found = qmx::cty::matches(key, *rec);
     CTY_close(fd);
     return found ? 1 : 0;
 }

@@ -106,10 +106,8 @@ int qmx_domain_proj_to_grid(const qmx_domain *domain, float x, float y, float *g
 /* The chains of dezevir: earth2grid is MAP_tran then MAP_grid_untran,
  * grid2earth MAP_grid_tran then MAP_untran; a point that fails a step is
  * -9999.0 in both outputs and gives 0. Returns 1 on success. */
-int qmx_domain_earth_to_grid(const qmx_domain *domain, float lat, float lon, float *gx,
-                             float *gy);
-int qmx_domain_grid_to_earth(const qmx_domain *domain, float gx, float gy, float *lat,
-                             float *lon);
+int qmx_domain_earth_to_grid(const qmx_domain *domain, float lat, float lon, float *gx, float *gy);
+int qmx_domain_grid_to_earth(const qmx_domain *domain, float gx, float gy, float *lat, float *lon);
 
 /* ---- Array forms: n points, (a[i], b[i]) in, (x[i], y[i]) out ----
  *

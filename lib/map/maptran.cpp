@@ -28,7 +28,8 @@ constexpr double kEquatorRadius2 = 4068.063;
 // 1 + sin 60 = 1.866.
 constexpr double kPolarFactor = 1.866;
 
-State st;
+// The one current projection of the MAP_ functions.
+State current;
 
 bool is_map(int proj) {
     return proj >= pc::kPolarStereographic && proj <= pc::kSatellite;
@@ -78,28 +79,12 @@ size_t convert_array(size_t n, const float *a, const float *b, float *x, float *
 namespace qmx::maptran {
 
 State &state() {
-    return st;
+    return current;
 }
 
-} // namespace qmx::maptran
-
-namespace qmx::testing {
-
-void reset_maptran() {
-    st = State{};
-}
-
-} // namespace qmx::testing
-
-extern "C" {
-
-int MAP_domain(const DomainRecord *record) {
-    if (record == nullptr) {
-        st.domain.proj = qmx::kMissing;
-        return -1;
-    }
+void install(State &st, const DomainRecord &record) {
     DomainRecord &d = st.domain;
-    d = *record;
+    d = record;
     if (missing(d.plat)) d.plat = d.clat;
     if (missing(d.plon)) d.plon = d.clon;
     if (d.proj == pc::kPolarStereographic) {
@@ -134,116 +119,56 @@ int MAP_domain(const DomainRecord *record) {
     st.xfactor = kMissingF;
     st.sat_ratio = kMissingF;
     st.earth_ratio2 = kEarthRatio2;
-    MAP_set_limits();
-    return 0;
+    set_limits(st);
 }
 
-int MAP_set_limits(void) {
+void set_limits(State &st) {
     const DomainRecord &d = st.domain;
     if (!is_map(d.proj)) {
         set_frame_limits(st);
-        return 0;
+        return;
     }
     float xc = kMissingF;
     float yc = kMissingF;
-    MAP_tran_center(&xc, &yc);
+    forward(st, &st, d.clat, d.clon, &xc, &yc);
     const double hx = f32((static_cast<double>(d.nx) - 1.0) * 0.5 * d.dx);
     const double hy = f32((static_cast<double>(d.ny) - 1.0) * 0.5 * d.dy);
     st.limits[0] = f32(xc - hx);
     st.limits[1] = f32(xc + hx);
     st.limits[2] = f32(yc - hy);
     st.limits[3] = f32(yc + hy);
-    return 0;
 }
 
-int MAP_tran_center(float *x, float *y) {
-    return MAP_tran(st.domain.clat, st.domain.clon, x, y);
+void prepare(State &st) {
+    switch (st.domain.proj) {
+    case pc::kPolarStereographic:
+        if (st.xfactor == kMissingF) derive_polar(st);
+        break;
+    case pc::kLambertConformal:
+        if (st.xfactor == kMissingF) derive_lambert(st);
+        break;
+    case pc::kOrthographic:
+    case pc::kGnomonic:
+        if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
+        break;
+    case pc::kLambertAzimuthal:
+        if (!lambaz_ready(st)) derive_lambaz(st);
+        break;
+    case pc::kSatellite:
+        if (st.sat_ratio == kMissingF) derive_satellite(st);
+        break;
+    case pc::kSkewT:
+        if (st.xfactor == kMissingF) derive_skewt(st);
+        break;
+    case pc::kTephigram:
+        if (st.xfactor == kMissingF) derive_tephigram(st);
+        break;
+    default:
+        break;
+    }
 }
 
-int MAP_proj_str(const char *text) {
-    return DOM_proj_str(text);
-}
-
-DomainRecord *MAP_get_domain(DomainRecord *record) {
-    if (record == nullptr) return &st.domain;
-    *record = st.domain;
-    return record;
-}
-
-int MAP_print_domain(void) {
-    DOM_print(15, &st.domain);
-    return 0;
-}
-
-int MAP_proj(int code) {
-    st.domain.proj = code;
-    st.xfactor = kMissingF;
-    st.sat_ratio = kMissingF;
-    return 0;
-}
-
-int MAP_get_proj(void) {
-    return st.domain.proj;
-}
-
-float MAP_get_clat(void) {
-    return st.domain.clat;
-}
-
-float MAP_get_clon(void) {
-    return st.domain.clon;
-}
-
-int MAP_proj_coord(const float *pair) {
-    if (pair == nullptr || st.domain.proj != pc::kLambertConformal) return 0;
-    st.domain.param1 = pair[0];
-    st.tlat1 = pair[0];
-    st.domain.param2 = pair[1];
-    st.tlat2 = pair[1];
-    return 0;
-}
-
-int MAP_coord(float lat, float lon) {
-    st.domain.plat = lat;
-    st.domain.plon = lon;
-    st.xfactor = kMissingF;
-    st.sat_ratio = kMissingF;
-    return 0;
-}
-
-int MAP_get_limits(float *out) {
-    for (int i = 0; i < 4; ++i)
-        out[i] = st.limits[i];
-    return 0;
-}
-
-int MAP_set_view(const float *in) {
-    for (int i = 0; i < 4; ++i)
-        st.view[i] = in[i];
-    return 0;
-}
-
-int MAP_get_up_left(float *x, float *y) {
-    *x = st.limits[0];
-    *y = st.limits[3];
-    return 0;
-}
-
-int MAP_in_domain(float x, float y) {
-    if (st.domain.proj == qmx::kMissing) return 1;
-    const float *l = st.limits;
-    return (x >= l[0] && x <= l[1] && y >= l[2] && y <= l[3]) ? 1 : 0;
-}
-
-int MAP_in_grid_domain(float x, float y) {
-    if (st.domain.proj == qmx::kMissing) return 1;
-    const double mx = 3.0 * st.domain.dx;
-    const double my = 3.0 * st.domain.dy;
-    const float *l = st.limits;
-    return (x >= l[0] - mx && x <= l[1] + mx && y >= l[2] - my && y <= l[3] + my) ? 1 : 0;
-}
-
-int MAP_tran(float lat_in, float lon_in, float *x, float *y) {
+int forward(const State &st, State *derive, float lat_in, float lon_in, float *x, float *y) {
     const int proj = st.domain.proj;
     const double a = lat_in;
     if (proj == qmx::kMissing) {
@@ -251,10 +176,14 @@ int MAP_tran(float lat_in, float lon_in, float *x, float *y) {
         *y = lon_in;
         return 1;
     }
-    if (!is_map(proj)) return tran_frame(st, proj, a, lon_in, x, y);
+    if (!is_map(proj)) {
+        if (derive != nullptr) prepare(*derive);
+        return tran_frame(st, proj, a, lon_in, x, y);
+    }
     // A point of the earth has finite coordinates; NaN or an infinity would
     // only carry NaN into both outputs.
     if (!std::isfinite(a) || !std::isfinite(static_cast<double>(lon_in))) return not_shown(x, y);
+    if (derive != nullptr) prepare(*derive);
     const double lon = normalise_lon(lon_in);
     const double dlon = lon - st.domain.plon;
     switch (proj) {
@@ -279,11 +208,12 @@ int MAP_tran(float lat_in, float lon_in, float *x, float *y) {
     }
 }
 
-int MAP_untran(float x_in, float y_in, float *lat, float *lon) {
+int inverse(const State &st, State *derive, float x_in, float y_in, float *lat, float *lon) {
     const double x = x_in;
     const double y = y_in;
     const int proj = st.domain.proj;
     if (is_map(proj) && (!std::isfinite(x) || !std::isfinite(y))) return not_shown(lat, lon);
+    if (derive != nullptr) prepare(*derive);
     switch (proj) {
     case pc::kPolarStereographic:
         return untran_polar(st, x, y, lat, lon);
@@ -308,18 +238,160 @@ int MAP_untran(float x_in, float y_in, float *lat, float *lon) {
     }
 }
 
-int MAP_grid_tran(float gx, float gy, float *x, float *y) {
+int grid_forward(const State &st, float gx, float gy, float *x, float *y) {
     if (gx == kMissingF) return grid_missing(x, y);
     *x = f32(static_cast<double>(gx) * st.domain.dx + st.limits[0]);
     *y = f32(static_cast<double>(st.limits[3]) - static_cast<double>(gy) * st.domain.dy);
     return grid_result(x, y);
 }
 
-int MAP_grid_untran(float x, float y, float *gx, float *gy) {
+int grid_inverse(const State &st, float x, float y, float *gx, float *gy) {
     if (x == kMissingF) return grid_missing(gx, gy);
     *gx = f32((static_cast<double>(x) - st.limits[0]) / st.domain.dx);
     *gy = f32((static_cast<double>(st.limits[3]) - y) / st.domain.dy);
     return grid_result(gx, gy);
+}
+
+int offset(const State &st, State *derive, float x, float y, float dir, float dist, float *xo,
+           float *yo) {
+    float lat = x;
+    float lon = y;
+    inverse(st, derive, x, y, &lat, &lon);
+    // A starting point off the earth has no offset point.
+    if (lat == kMissingF && lon == kMissingF) return not_shown(xo, yo);
+    const double north = f32(dist * cosd(dir));
+    const double east = f32(dist * sind(dir));
+    const float lon2 = f32(lon + east / (cosd(lat) * kKmPerDegree));
+    const float lat2 = f32(lat + north / kKmPerDegree);
+    return forward(st, derive, lat2, lon2, xo, yo);
+}
+
+} // namespace qmx::maptran
+namespace qmx::testing {
+
+void reset_maptran() {
+    current = State{};
+}
+
+} // namespace qmx::testing
+
+extern "C" {
+
+int MAP_domain(const DomainRecord *record) {
+    if (record == nullptr) {
+        current.domain.proj = qmx::kMissing;
+        return -1;
+    }
+    install(current, *record);
+    return 0;
+}
+
+int MAP_set_limits(void) {
+    set_limits(current);
+    return 0;
+}
+
+int MAP_tran_center(float *x, float *y) {
+    return MAP_tran(current.domain.clat, current.domain.clon, x, y);
+}
+
+int MAP_proj_str(const char *text) {
+    return DOM_proj_str(text);
+}
+
+DomainRecord *MAP_get_domain(DomainRecord *record) {
+    if (record == nullptr) return &current.domain;
+    *record = current.domain;
+    return record;
+}
+
+int MAP_print_domain(void) {
+    DOM_print(15, &current.domain);
+    return 0;
+}
+
+int MAP_proj(int code) {
+    current.domain.proj = code;
+    current.xfactor = kMissingF;
+    current.sat_ratio = kMissingF;
+    return 0;
+}
+
+int MAP_get_proj(void) {
+    return current.domain.proj;
+}
+
+float MAP_get_clat(void) {
+    return current.domain.clat;
+}
+
+float MAP_get_clon(void) {
+    return current.domain.clon;
+}
+
+int MAP_proj_coord(const float *pair) {
+    if (pair == nullptr || current.domain.proj != pc::kLambertConformal) return 0;
+    current.domain.param1 = pair[0];
+    current.tlat1 = pair[0];
+    current.domain.param2 = pair[1];
+    current.tlat2 = pair[1];
+    return 0;
+}
+
+int MAP_coord(float lat, float lon) {
+    current.domain.plat = lat;
+    current.domain.plon = lon;
+    current.xfactor = kMissingF;
+    current.sat_ratio = kMissingF;
+    return 0;
+}
+
+int MAP_get_limits(float *out) {
+    for (int i = 0; i < 4; ++i)
+        out[i] = current.limits[i];
+    return 0;
+}
+
+int MAP_set_view(const float *in) {
+    for (int i = 0; i < 4; ++i)
+        current.view[i] = in[i];
+    return 0;
+}
+
+int MAP_get_up_left(float *x, float *y) {
+    *x = current.limits[0];
+    *y = current.limits[3];
+    return 0;
+}
+
+int MAP_in_domain(float x, float y) {
+    if (current.domain.proj == qmx::kMissing) return 1;
+    const float *l = current.limits;
+    return (x >= l[0] && x <= l[1] && y >= l[2] && y <= l[3]) ? 1 : 0;
+}
+
+int MAP_in_grid_domain(float x, float y) {
+    if (current.domain.proj == qmx::kMissing) return 1;
+    const double mx = 3.0 * current.domain.dx;
+    const double my = 3.0 * current.domain.dy;
+    const float *l = current.limits;
+    return (x >= l[0] - mx && x <= l[1] + mx && y >= l[2] - my && y <= l[3] + my) ? 1 : 0;
+}
+
+int MAP_tran(float lat, float lon, float *x, float *y) {
+    return forward(current, &current, lat, lon, x, y);
+}
+
+int MAP_untran(float x, float y, float *lat, float *lon) {
+    return inverse(current, &current, x, y, lat, lon);
+}
+
+int MAP_grid_tran(float gx, float gy, float *x, float *y) {
+    return grid_forward(current, gx, gy, x, y);
+}
+
+int MAP_grid_untran(float x, float y, float *gx, float *gy) {
+    return grid_inverse(current, x, y, gx, gy);
 }
 
 size_t MAP_tran_array(size_t n, const float *a, const float *b, float *x, float *y) {
@@ -369,40 +441,31 @@ int MAP_domain_tran(const DomainRecord *from, const DomainRecord *to, float x, f
 }
 
 int MAP_offset(float x, float y, float dir, float dist, float *xo, float *yo) {
-    float lat = x;
-    float lon = y;
-    MAP_untran(x, y, &lat, &lon);
-    // A starting point off the earth has no offset point.
-    if (lat == kMissingF && lon == kMissingF) return not_shown(xo, yo);
-    const double north = f32(dist * cosd(dir));
-    const double east = f32(dist * sind(dir));
-    const float lon2 = f32(lon + east / (cosd(lat) * kKmPerDegree));
-    const float lat2 = f32(lat + north / kKmPerDegree);
-    return MAP_tran(lat2, lon2, xo, yo);
+    return offset(current, &current, x, y, dir, dist, xo, yo);
 }
 
 float MAP_factor(float lat) {
-    switch (st.domain.proj) {
+    switch (current.domain.proj) {
     case pc::kPolarStereographic:
         return f32(kPolarFactor / (sind(lat) + 1.0));
     case pc::kLambertConformal:
-        return st.domain.param3;
+        return current.domain.param3;
     default:
         return 1.0f;
     }
 }
 
 int MAP_set_plot_limit(int n) {
-    st.grid_limit = n;
+    current.grid_limit = n;
     return 0;
 }
 
 int MAP_plot_grid_init(void) {
-    const int64_t nx = st.domain.nx;
-    const int64_t ny = st.domain.ny;
-    const int64_t l = st.grid_limit;
-    st.grid.reset();
-    st.plot_grid_len = 0;
+    const int64_t nx = current.domain.nx;
+    const int64_t ny = current.domain.ny;
+    const int64_t l = current.grid_limit;
+    current.grid.reset();
+    current.plot_grid_len = 0;
     // A grid without points, or one too large to count, cannot be
     // allocated: the occupancy test is then off, as after a failed
     // allocation. Each product is checked before the next one is formed.
@@ -411,19 +474,19 @@ int MAP_plot_grid_init(void) {
     if (len > INT32_MAX) return 0;
     if (l > 1) len = len * l * l;
     if (len > INT32_MAX) return 0;
-    st.grid.reset(new (std::nothrow) int[static_cast<size_t>(len)]());
-    if (st.grid) st.plot_grid_len = static_cast<int>(len);
+    current.grid.reset(new (std::nothrow) int[static_cast<size_t>(len)]());
+    if (current.grid) current.plot_grid_len = static_cast<int>(len);
     return 0;
 }
 
 int MAP_plot_grid(float x, float y) {
-    const int l = st.grid_limit;
-    if (l == 0 || !st.grid) return 1;
+    const int l = current.grid_limit;
+    if (l == 0 || !current.grid) return 1;
     float gx = 0.0f;
     float gy = 0.0f;
     MAP_grid_untran(x, y, &gx, &gy);
-    const double nx = st.domain.nx;
-    const double ny = st.domain.ny;
+    const double nx = current.domain.nx;
+    const double ny = current.domain.ny;
     if (!(gx >= 0.0f && gx <= nx - 1 && gy >= 0.0f && gy <= ny - 1)) return 0;
     double index;
     if (l >= 1) {
@@ -437,8 +500,8 @@ int MAP_plot_grid(float x, float y) {
     }
     // A domain changed since the grid was sized can point past it: such a
     // cell counts as taken rather than being written outside the array.
-    if (!(index >= 0.0 && index < st.plot_grid_len)) return 0;
-    int &cell = st.grid[static_cast<size_t>(index)];
+    if (!(index >= 0.0 && index < current.plot_grid_len)) return 0;
+    int &cell = current.grid[static_cast<size_t>(index)];
     if (cell > 0) return 0;
     ++cell;
     return 1;

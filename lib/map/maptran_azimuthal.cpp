@@ -41,6 +41,8 @@ constexpr double kLazTolerance = 1e-10;
 // units; the ellipsoid's other constants are set with the domain.
 constexpr double kPolarRadius = 63.56752;
 
+} // namespace
+
 // The orthographic and gnomonic centre: xfactor = cos plat, yfactor =
 // sin plat in single precision (the orthographic formulas use these), and
 // the same two in full precision for the gnomonic.
@@ -74,14 +76,11 @@ void derive_satellite(State &st) {
     st.earth_ratio = f32(kEarthRadius / st.sat_rad);
 }
 
-} // namespace
-
 // ---- Orthographic (Snyder ch. 20) ----
 
 // x = R cos phi sin dlon, y = R (cos plat sin phi - sin plat cos phi cos
 // dlon) (eqs. 20-3, 20-4), shown while cos c (eq. 5-3) is not negative.
-int tran_ortho(State &st, double phi, double dlon, float *x, float *y) {
-    if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
+int tran_ortho(const State &st, double phi, double dlon, float *x, float *y) {
     const double cx = st.xfactor;
     const double sy = st.yfactor;
     double sp, cp, sd, cd;
@@ -95,8 +94,7 @@ int tran_ortho(State &st, double phi, double dlon, float *x, float *y) {
 // The plane point lifted onto the sphere: z = sqrt(R^2 - x^2 - y^2) is its
 // height towards the viewer; rotating (x, y, z) back by plat gives the
 // latitude and longitude.
-int untran_ortho(State &st, double x, double y, float *lat, float *lon) {
-    if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
+int untran_ortho(const State &st, double x, double y, float *lat, float *lon) {
     const double q = kRadiusSquaredDisc - x * x - y * y;
     if (q < 0.0) return not_shown(lat, lon);
     const double z = f32(std::sqrt(q));
@@ -110,8 +108,7 @@ int untran_ortho(State &st, double x, double y, float *lat, float *lon) {
 
 // Snyder eqs. 5-3, 22-4 and 22-5: the view from the earth's centre onto the
 // plane touching (plat, plon).
-int tran_gnomonic(State &st, double phi, double dlon, float *x, float *y) {
-    if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
+int tran_gnomonic(const State &st, double phi, double dlon, float *x, float *y) {
     const double s0 = st.sin_plat;
     const double c0 = st.cos_plat;
     double sp, cp, sd, cd;
@@ -125,8 +122,7 @@ int tran_gnomonic(State &st, double phi, double dlon, float *x, float *y) {
 
 // Snyder eqs. 20-18, 22-16, 20-14 and 20-15 (every point of the plane is on
 // the visible hemisphere).
-int untran_gnomonic(State &st, double x, double y, float *lat, float *lon) {
-    if (st.xfactor == kMissingF) derive_azimuthal_origin(st);
+int untran_gnomonic(const State &st, double x, double y, float *lat, float *lon) {
     const double rho = std::sqrt(x * x + y * y);
     if (rho == 0.0) return shown(lat, lon, st.domain.plat, st.domain.plon);
     const double c = std::atan(rho / kEarthRadius);
@@ -143,8 +139,7 @@ int untran_gnomonic(State &st, double x, double y, float *lat, float *lon) {
 
 // Snyder eqs. 24-2 to 24-4, with sin and cos of the centre latitude
 // derived once per centre.
-int tran_lambaz(State &st, double phi, double dlon, float *x, float *y) {
-    if (!lambaz_ready(st)) derive_lambaz(st);
+int tran_lambaz(const State &st, double phi, double dlon, float *x, float *y) {
     const double s0 = st.lambaz_sin;
     const double c0 = st.lambaz_cos;
     double sp, cp, sd, cd;
@@ -159,8 +154,7 @@ int tran_lambaz(State &st, double phi, double dlon, float *x, float *y) {
 // c = 2 asin(rho / 2R) (eq. 24-16), then eqs. 20-14 and 20-15, with the
 // polar aspects' simpler longitude (eqs. 20-16, 20-17). The centre itself
 // is written but reported with status 0.
-int untran_lambaz(State &st, double x, double y, float *lat, float *lon) {
-    if (!lambaz_ready(st)) derive_lambaz(st);
+int untran_lambaz(const State &st, double x, double y, float *lat, float *lon) {
     const double phi0 = st.domain.plat;
     const double s0 = st.lambaz_sin;
     const double c0 = st.lambaz_cos;
@@ -191,8 +185,7 @@ int untran_lambaz(State &st, double x, double y, float *lat, float *lon) {
 // measured after it, times the orbit radius (param2 = 1: the angles
 // themselves). With the ellipsoid option the latitude becomes geocentric
 // and the radius that of the ellipsoid at it.
-int tran_satellite(State &st, double phi, double dlon, float *x, float *y) {
-    if (st.sat_ratio == kMissingF) derive_satellite(st);
+int tran_satellite(const State &st, double phi, double dlon, float *x, float *y) {
     const bool ellipsoid = st.domain.ellipsoid != 0;
     double phic = phi * kDegToRad;
     if (ellipsoid) phic = std::atan(st.earth_ratio2 * std::tan(phic));
@@ -284,8 +277,7 @@ int untran_satellite_sphere(const State &st, double x, double y, float *lat, flo
 
 } // namespace
 
-int untran_satellite(State &st, double x, double y, float *lat, float *lon) {
-    if (st.sat_ratio == kMissingF) derive_satellite(st);
+int untran_satellite(const State &st, double x, double y, float *lat, float *lon) {
     if (st.domain.ellipsoid != 0) return untran_satellite_ellipsoid(st, x, y, lat, lon);
     return untran_satellite_sphere(st, x, y, lat, lon);
 }

@@ -29,6 +29,8 @@ constexpr double kUnitsPerDegree = 1.1119876665653476; // R * kDegToRad
 // pole are clamped to it.
 constexpr double kLambertLatLimit = 89.0;
 
+} // namespace
+
 // Polar stereographic true at tlat1: scale = -1 north, +1 south, and
 // xfactor = R (1 - scale sin tlat1), the radius factor 2 R k0 of the polar
 // aspect with the scale factor k0 = (1 + sin |tlat1|) / 2 at the pole.
@@ -59,14 +61,11 @@ void derive_lambert(State &st) {
     st.mult = f32(cosd(t1) / (n * std::pow(tand(45.0 - t1 / 2.0), n)));
 }
 
-} // namespace
-
 // ---- Polar stereographic (Snyder ch. 21, polar aspect) ----
 
 // rho = xfactor tan((90 - |phi|) / 2), x = rho sin dlon, y = -+rho cos dlon
 // with the hemisphere's sign (the polar aspect on the sphere).
-int tran_polar(State &st, double phi, double dlon, float *x, float *y) {
-    if (st.xfactor == kMissingF) derive_polar(st);
+int tran_polar(const State &st, double phi, double dlon, float *x, float *y) {
     const double s = st.scale;
     if (s * phi > kPolarFarLimit) phi = kPolarFarLimit * s;
     const double r = st.xfactor * tand((s * phi + 90.0) / 2.0);
@@ -75,8 +74,7 @@ int tran_polar(State &st, double phi, double dlon, float *x, float *y) {
 
 // phi = -+(90 - 2 atan(rho / xfactor)), lon = plon + atan2(x, -+y): the
 // same relation solved for the latitude.
-int untran_polar(State &st, double x, double y, float *lat, float *lon) {
-    if (st.xfactor == kMissingF) derive_polar(st);
+int untran_polar(const State &st, double x, double y, float *lat, float *lon) {
     const double s = st.scale;
     const double r = f32(std::sqrt(x * x + y * y));
     const double a = (x == 0.0 && y == 0.0) ? 0.0 : f32(atan2d(x, s * y));
@@ -119,8 +117,7 @@ int untran_mercator(const State &st, double x, double y, float *lat, float *lon)
 // rho = R F tan^n(45 - phi/2) (eq. 15-1), theta = n dlon (eq. 14-4),
 // x = rho sin theta, y = -rho cos theta (eqs. 14-1, 14-2 with the origin
 // at the cone's apex), mirrored for the southern hemisphere.
-int tran_lambert(State &st, double phi, double lon, float *x, float *y) {
-    if (st.xfactor == kMissingF) derive_lambert(st);
+int tran_lambert(const State &st, double phi, double lon, float *x, float *y) {
     const double s = st.scale;
     const double n = st.xfactor;
     const double lon0 = st.domain.plon;
@@ -138,8 +135,7 @@ int tran_lambert(State &st, double phi, double lon, float *x, float *y) {
 
 // theta = atan2(x, -+y) (eq. 14-11), phi from (rho / R F)^(1/n)
 // (eq. 15-5), lon = theta / n + plon (eq. 14-9).
-int untran_lambert(State &st, double x, double y, float *lat, float *lon) {
-    if (st.xfactor == kMissingF) derive_lambert(st);
+int untran_lambert(const State &st, double x, double y, float *lat, float *lon) {
     const double s = st.scale;
     const double n = st.xfactor;
     const double rho = f32(std::sqrt(x * x + y * y));
@@ -150,12 +146,11 @@ int untran_lambert(State &st, double x, double y, float *lat, float *lon) {
     return shown(lat, lon, phi, theta / n + st.domain.plon);
 }
 
-double grid_turn(State &st, double x, double y) {
+double grid_turn(const State &st, double x, double y) {
     const DomainRecord &d = st.domain;
     if (d.proj == qmx::proj::kLambertConformal) {
         // The point's angle on the cone, n dlon; the grid turns against true
         // north by it, with the hemisphere's sign (as for the polar case).
-        if (st.xfactor == kMissingF) derive_lambert(st);
         return st.scale * atan2d(x, -st.scale * y);
     }
     const bool pole = x == 0.0 && y == 0.0;

@@ -16,10 +16,10 @@ namespace pc = qmx::proj;
 // Direction step on the satellite projection, earth to grid: move 1 km
 // along the true direction and measure the direction of the move on the
 // plane.
-float sat_dir_adj(double dir, double x, double y) {
+float sat_dir_adj(const State &st, State *derive, double dir, double x, double y) {
     float x2 = kMissingF;
     float y2 = kMissingF;
-    MAP_offset(f32(x), f32(y), f32(dir), 1.0f, &x2, &y2);
+    offset(st, derive, f32(x), f32(y), f32(dir), 1.0f, &x2, &y2);
     if (x2 == kMissingF || y2 == kMissingF) return kMissingF;
     return f32(atan2d(x2 - x, y2 - y));
 }
@@ -49,9 +49,9 @@ constexpr int kBracketSteps = 12;
 constexpr int kBisections = 40;
 constexpr double kSolveResolution = 1e-6; // degrees
 
-float sat_undir_adj(double g, double x, double y) {
+float sat_undir_adj(const State &st, State *derive, double g, double x, double y) {
     auto error = [&](double t, double &e) {
-        const float v = sat_dir_adj(t, x, y);
+        const float v = sat_dir_adj(st, derive, t, x, y);
         if (v == kMissingF) return false;
         e = wrap180(v - g);
         return true;
@@ -91,17 +91,18 @@ float sat_undir_adj(double g, double x, double y) {
 // Both directions of the adjustment: the meridians' turn subtracted (sign
 // -1, true to grid) or added (+1, grid to true) on the conformal maps, the
 // satellite's own step, and no change elsewhere.
-float adjust(float dir_in, float x_in, float y_in, double sign,
-             float (*satellite)(double, double, double)) {
+float adjust(const State &st, State *derive, float dir_in, float x_in, float y_in, double sign,
+             float (*satellite)(const State &, State *, double, double, double)) {
     const double dir = dir_in;
     const double x = x_in;
     const double y = y_in;
-    switch (state().domain.proj) {
+    switch (st.domain.proj) {
     case pc::kPolarStereographic:
     case pc::kLambertConformal:
-        return f32(dir + sign * grid_turn(state(), x, y));
+        if (derive != nullptr) prepare(*derive);
+        return f32(dir + sign * grid_turn(st, x, y));
     case pc::kSatellite:
-        return satellite(dir, x, y);
+        return satellite(st, derive, dir, x, y);
     default:
         return dir_in;
     }
@@ -109,14 +110,26 @@ float adjust(float dir_in, float x_in, float y_in, double sign,
 
 } // namespace
 
+namespace qmx::maptran {
+
+float dir_adj(const State &st, State *derive, float dir, float x, float y) {
+    return adjust(st, derive, dir, x, y, -1.0, sat_dir_adj);
+}
+
+float undir_adj(const State &st, State *derive, float dir, float x, float y) {
+    return adjust(st, derive, dir, x, y, 1.0, sat_undir_adj);
+}
+
+} // namespace qmx::maptran
+
 extern "C" {
 
 float MAP_dir_adj(float dir_in, float x_in, float y_in) {
-    return adjust(dir_in, x_in, y_in, -1.0, sat_dir_adj);
+    return dir_adj(state(), &state(), dir_in, x_in, y_in);
 }
 
 float MAP_undir_adj(float dir_in, float x_in, float y_in) {
-    return adjust(dir_in, x_in, y_in, 1.0, sat_undir_adj);
+    return undir_adj(state(), &state(), dir_in, x_in, y_in);
 }
 
 float MAP_uvdir_adj(float, float, float x_in, float y_in) {

@@ -27,6 +27,8 @@ constexpr double kStuveExponent = 0.285714;
 constexpr double kStuveInverse = 3.5;
 constexpr double kRefPressure = 1000.0;
 
+} // namespace
+
 // Skew-T: isotherms at 45 degrees in the view. False (nothing derived) when
 // the view or the limits give no finite factor, as before any view is set.
 bool derive_skewt(State &st) {
@@ -54,6 +56,8 @@ bool derive_tephigram(State &st) {
     return true;
 }
 
+namespace {
+
 // Temperature in K from degrees Celsius, missing stays missing.
 double kelvin(double a) {
     return missing(a) ? kMissingD : a + kCelsiusToKelvin;
@@ -75,9 +79,8 @@ int shown_on_adiabat(float *a, float *b, double av, double el) {
 }
 
 // True once the tephigram factors are usable (derived from a view).
-bool tephigram_ready(State &st) {
-    if (st.xfactor == kMissingF && !derive_tephigram(st)) return false;
-    return st.xfactor != 0.0f && st.yfactor != 0.0f;
+bool tephigram_ready(const State &st) {
+    return st.xfactor != kMissingF && st.xfactor != 0.0f && st.yfactor != 0.0f;
 }
 
 // The tephigram's 45-degree rotation is made in view units: the offsets of
@@ -90,7 +93,7 @@ void tephigram_offsets(const State &st, double a, double b, double *u, double *v
     *v = f32(bottom + (b - st.limits[2]) * st.yfactor) - bottom;
 }
 
-int tran_tephigram(State &st, double a, double b, float *x, float *y) {
+int tran_tephigram(const State &st, double a, double b, float *x, float *y) {
     if (st.xfactor == 0.0f) { // set-up pass of MAP_set_limits
         *x = f32(a);
         *y = f32(std::log(b));
@@ -107,7 +110,7 @@ int tran_tephigram(State &st, double a, double b, float *x, float *y) {
     return shown(x, y, st.limits[0] + ur / st.xfactor, st.limits[2] + vr / st.yfactor);
 }
 
-int untran_tephigram(State &st, double x, double y, float *a, float *b) {
+int untran_tephigram(const State &st, double x, double y, float *a, float *b) {
     if (!tephigram_ready(st)) return not_shown(a, b);
     double ur;
     double vr;
@@ -126,7 +129,7 @@ void set_sorted_limits(State &st, float x1, float x2, float y1, float y2) {
 
 } // namespace
 
-int tran_frame(State &st, int proj, double a, double b, float *x, float *y) {
+int tran_frame(const State &st, int proj, double a, double b, float *x, float *y) {
     const double xmin = st.limits[0];
     const double ymin = st.limits[2];
     switch (proj) {
@@ -143,7 +146,7 @@ int tran_frame(State &st, int proj, double a, double b, float *x, float *y) {
     case pc::kPixel:
         return shown(x, y, a, -b);
     case pc::kSkewT: {
-        if (st.xfactor == kMissingF && !derive_skewt(st)) return not_shown(x, y);
+        if (st.xfactor == kMissingF) return not_shown(x, y);
         const double yv = f32(-std::log(b));
         return shown(x, y, a + (yv - st.scale) * st.xfactor, yv);
     }
@@ -161,7 +164,7 @@ int tran_frame(State &st, int proj, double a, double b, float *x, float *y) {
     }
 }
 
-int untran_frame(State &st, int proj, double x, double y, float *a, float *b) {
+int untran_frame(const State &st, int proj, double x, double y, float *a, float *b) {
     const double xmin = st.limits[0];
     const double ymin = st.limits[2];
     switch (proj) {
@@ -184,7 +187,7 @@ int untran_frame(State &st, int proj, double x, double y, float *a, float *b) {
     case pc::kPixel:
         return shown(a, b, x, -y);
     case pc::kSkewT:
-        if (st.xfactor == kMissingF && !derive_skewt(st)) return not_shown(a, b);
+        if (st.xfactor == kMissingF) return not_shown(a, b);
         return shown(a, b, x - (y - st.scale) * st.xfactor, std::exp(-y));
     case pc::kStuve:
         return shown(a, b, x, std::pow(-y, kStuveInverse));
@@ -213,10 +216,10 @@ void set_frame_limits(State &st) {
         // axes (the tephigram its ln theta), and are marked again after it.
         st.xfactor = 0.0f;
         st.yfactor = 0.0f;
-        MAP_tran_center(&xc, &yc);
+        forward(st, &st, d.clat, d.clon, &xc, &yc);
         float unused = kMissingF;
-        MAP_tran(f32(static_cast<double>(d.clat) + d.dx), d.clon, &x2, &unused);
-        MAP_tran(d.clat, f32(static_cast<double>(d.clon) + d.dy), &unused, &y2);
+        forward(st, &st, f32(static_cast<double>(d.clat) + d.dx), d.clon, &x2, &unused);
+        forward(st, &st, d.clat, f32(static_cast<double>(d.clon) + d.dy), &unused, &y2);
         st.xfactor = kMissingF;
         break;
     }
@@ -244,9 +247,9 @@ void set_frame_limits(State &st) {
         st.yfactor = f32(static_cast<double>(d.ny) / d.dy);
         break;
     default:
-        MAP_tran_center(&xc, &yc);
-        MAP_tran(f32(static_cast<double>(d.clat) + d.dx), f32(static_cast<double>(d.clon) + d.dy),
-                 &x2, &y2);
+        forward(st, &st, d.clat, d.clon, &xc, &yc);
+        forward(st, &st, f32(static_cast<double>(d.clat) + d.dx),
+                f32(static_cast<double>(d.clon) + d.dy), &x2, &y2);
         break;
     }
     set_sorted_limits(st, xc, x2, yc, y2);

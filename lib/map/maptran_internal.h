@@ -139,37 +139,80 @@ inline int shown(float *x, float *y, double xv, double yv) {
     return 1;
 }
 
-// ---- Per-family transforms (forward: phi latitude, dlon longitude minus
-// plon in -180..180 plus the wrap the dispatch leaves; inverse: plane
-// point). Each derives its per-domain constants on the first call after a
-// set-up. ----
-
 // The module's one state (defined in maptran.cpp), for the files that work
 // outside the per-point dispatch.
 State &state();
 
+// ---- The module's engine: every operation of the MAP_ functions on an
+// explicit state, so that the one current projection of maptran.cpp and
+// the reentrant domain objects share the same code and the same bits. ----
+
+// maptran.cpp
+// Installs a copy of `record` (MAP_domain without the null case): plat and
+// plon default to the centre, the derived constants are marked and the
+// limits recomputed.
+void install(State &st, const DomainRecord &record);
+// The domain rectangle from the domain (MAP_set_limits).
+void set_limits(State &st);
+// Derives the per-domain constants the current projection code marks as
+// missing: what each family did at its first transform after a set-up.
+// A state whose constants are derived is only read by the transforms.
+void prepare(State &st);
+// The transforms and grid conversions (MAP_tran, MAP_untran, MAP_grid_tran,
+// MAP_grid_untran) on `st`. `derive` is the state to derive into before the
+// projection's formula runs: &st for the current projection (derived at the
+// first transform after a set-up, as always), null for a prepared state that
+// is never written (a domain object shared between threads).
+int forward(const State &st, State *derive, float lat, float lon, float *x, float *y);
+int inverse(const State &st, State *derive, float x, float y, float *lat, float *lon);
+int grid_forward(const State &st, float gx, float gy, float *x, float *y);
+int grid_inverse(const State &st, float x, float y, float *gx, float *gy);
+// MAP_offset on `st`.
+int offset(const State &st, State *derive, float x, float y, float dir, float dist, float *xo,
+           float *yo);
+
+// maptran_direction.cpp: MAP_dir_adj and MAP_undir_adj on `st`.
+float dir_adj(const State &st, State *derive, float dir, float x, float y);
+float undir_adj(const State &st, State *derive, float dir, float x, float y);
+
+// ---- Per-family derivations, run by prepare() ----
+void derive_polar(State &st);
+void derive_lambert(State &st);
+void derive_azimuthal_origin(State &st);
+bool lambaz_ready(const State &st);
+void derive_lambaz(State &st);
+void derive_satellite(State &st);
+// The diagram factors from the view: false (nothing derived) while the view
+// or the limits give no usable factor.
+bool derive_skewt(State &st);
+bool derive_tephigram(State &st);
+
+// ---- Per-family transforms (forward: phi latitude, dlon longitude minus
+// plon in -180..180 plus the wrap the dispatch leaves; inverse: plane
+// point), on a prepared state. ----
+
 // maptran_conformal.cpp
-int tran_polar(State &st, double phi, double dlon, float *x, float *y);
-int untran_polar(State &st, double x, double y, float *lat, float *lon);
+int tran_polar(const State &st, double phi, double dlon, float *x, float *y);
+int untran_polar(const State &st, double x, double y, float *lat, float *lon);
 int tran_mercator(const State &st, double phi, double dlon, float *x, float *y);
 int untran_mercator(const State &st, double x, double y, float *lat, float *lon);
 // The Lambert conformal forward transform takes the longitude itself: the
 // cone's angle wraps against plon on its own.
-int tran_lambert(State &st, double phi, double lon, float *x, float *y);
-int untran_lambert(State &st, double x, double y, float *lat, float *lon);
+int tran_lambert(const State &st, double phi, double lon, float *x, float *y);
+int untran_lambert(const State &st, double x, double y, float *lat, float *lon);
 // The angle (degrees) by which the grid's up turns from true north at the
 // plane point (x, y) of a polar stereographic or Lambert conformal map.
-double grid_turn(State &st, double x, double y);
+double grid_turn(const State &st, double x, double y);
 
 // maptran_azimuthal.cpp
-int tran_ortho(State &st, double phi, double dlon, float *x, float *y);
-int untran_ortho(State &st, double x, double y, float *lat, float *lon);
-int tran_gnomonic(State &st, double phi, double dlon, float *x, float *y);
-int untran_gnomonic(State &st, double x, double y, float *lat, float *lon);
-int tran_lambaz(State &st, double phi, double dlon, float *x, float *y);
-int untran_lambaz(State &st, double x, double y, float *lat, float *lon);
-int tran_satellite(State &st, double phi, double dlon, float *x, float *y);
-int untran_satellite(State &st, double x, double y, float *lat, float *lon);
+int tran_ortho(const State &st, double phi, double dlon, float *x, float *y);
+int untran_ortho(const State &st, double x, double y, float *lat, float *lon);
+int tran_gnomonic(const State &st, double phi, double dlon, float *x, float *y);
+int untran_gnomonic(const State &st, double x, double y, float *lat, float *lon);
+int tran_lambaz(const State &st, double phi, double dlon, float *x, float *y);
+int untran_lambaz(const State &st, double x, double y, float *lat, float *lon);
+int tran_satellite(const State &st, double phi, double dlon, float *x, float *y);
+int untran_satellite(const State &st, double x, double y, float *lat, float *lon);
 
 // maptran_world.cpp
 int tran_latlon(double phi, double dlon, float *x, float *y);
@@ -179,8 +222,8 @@ int untran_mollweide(const State &st, double x, double y, float *lat, float *lon
 
 // maptran_frames.cpp: the data pair (a, b) of a diagram or plot frame to
 // its plane point and back, and the frame's limits at set-up.
-int tran_frame(State &st, int proj, double a, double b, float *x, float *y);
-int untran_frame(State &st, int proj, double x, double y, float *a, float *b);
+int tran_frame(const State &st, int proj, double a, double b, float *x, float *y);
+int untran_frame(const State &st, int proj, double x, double y, float *a, float *b);
 void set_frame_limits(State &st);
 
 } // namespace qmx::maptran

@@ -92,9 +92,6 @@ TEST_F(Decode, FieldForms) {
         {"full form with plon", "ps,-105,40,-100,25,17,1.2,1.2", 8,
          "proj,plon,clat,clon,nx,ny,dx,dy", 1,
          Rec().proj(1).plon(-105).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
-        {"six fields with a keyword always read as form 4", "ps,40,-100,25,17,1.2", 6,
-         "proj,plon,clat,clon,dx,dy", 1,
-         Rec().proj(1).plon(40).centre(-100, 25).spacing(17, 1.2f).grid(25, 17).r},
         {"no keyword gives polar stereographic", "40,-100,25,17,1.2,1.2", 6,
          "clat,clon,nx,ny,dx,dy", 1,
          Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
@@ -173,6 +170,53 @@ TEST_F(Decode, FieldForms) {
         EXPECT_EQ(got_err, row.result == -1 ? "DOM_decode: Invalid plot domain\n" : "");
         EXPECT_EQ(FLAG_get(5), row.result);
         EXPECT_EQ(key_r(), std::string(row.text) == "ps, 40 ,-100" ? "ps,_40_,-100" : row.text);
+    }
+}
+
+// Texts whose fields match a form but whose values no map can have: the
+// decoder's result is -1 and its warning names the field and its value.
+// One field short of the full form is the usual way to get there: six
+// fields with a keyword read as proj,plon,clat,clon,dx,dy, so the centre
+// latitude becomes -100.
+TEST_F(Decode, ValuesNoMapCanHaveAreInvalid) {
+    struct Row {
+        const char *why;
+        const char *text;
+        const char *fault; // the warning's reason
+    };
+    const Row rows[] = {
+        {"six fields with a keyword read as form 4", "ps,40,-100,25,17,1.2",
+         "clat = -100 is not a latitude (-90 to 90)"},
+        {"centre latitude beyond the pole", "ps,400,-100,25,17,1.2,1.2",
+         "clat = 400 is not a latitude (-90 to 90)"},
+        {"origin latitude beyond the pole", "or:91:-100,40,-100",
+         "plat = 91 is not a latitude (-90 to 90)"},
+        {"true latitude beyond the pole", "ps:-60:140:-91,-70,140,25,17,1.2,1.2",
+         "true latitude = -91 is not a latitude (-90 to 90)"},
+        {"standard latitude beyond the pole", "lc:40:-100:30:95,40,-100",
+         "standard latitude 2 = 95 is not a latitude (-90 to 90)"},
+        {"no grid points along x", "ps,40,-100,0,17,1.2,1.2", "nx = 0 is below 1"},
+        {"negative grid points along y", "ps,40,-100,25,-3,1.2,1.2", "ny = -3 is below 1"},
+        {"zero spacing", "ps,40,-100,25,17,0,0", "dx = 0 is not above 0"},
+        {"negative spacing along y", "ll,0,20,73,37,5,-5", "dy = -5 is not above 0"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        DomainRecord d;
+        qmxtest::Capture err(2);
+        EXPECT_EQ(DOM_decode(row.text, &d), -1);
+        const std::string got_err = err.text();
+        err.restore();
+        EXPECT_EQ(got_err, std::string("DOM_decode: Invalid plot domain: ") + row.fault + "\n");
+        EXPECT_EQ(FLAG_get(5), -1);
+    }
+    // The extremes themselves are maps: the poles, one grid point, and
+    // diagrams, which keep their own coordinate ranges.
+    for (const char *text : {"ps,90,0,1,1,2.5,2.5", "ps,-90,0,25,25,2.5,2.5",
+                             "lc:40:-100:-90:90,40,-100", "skewt,-40,1050,25,17,80,-950"}) {
+        SCOPED_TRACE(text);
+        DomainRecord d;
+        EXPECT_EQ(DOM_decode(text, &d), 1);
     }
 }
 

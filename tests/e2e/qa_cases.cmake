@@ -5,11 +5,14 @@ set(_qa_ps ps,40,-100,25,17,1.2,1.2)
 set(_qa_missing "-9999.000000,-9999.000000\n")
 set(_qa_banner_re "      DOMAIN TRANSFORMATION \\(Ver 5\\.58\\.3-CYGWIN-X11\\)\n\n")
 
-# A grid spacing of 0 makes (x - xmin) / dx a division by zero: no grid
-# point exists, so the grid coordinates are missing.
-qmx_e2e(NAME qa.zero_grid_spacing_gives_missing_grid_coordinates
+# A grid spacing of 0 describes no grid: the domain is invalid (and the
+# grid coordinates of the record it left are missing, never a division by
+# zero).
+qmx_e2e(NAME qa.zero_grid_spacing_is_an_invalid_domain
   ARGS -pd ps,40,-100,25,17,0,0 earth2grid 40,-100
-  OUT "${_qa_missing}")
+  OUT "${_qa_missing}"
+  ERR "DOM_decode: Invalid plot domain: dx = 0 is not above 0\ndezevir: No valid plot domain\n"
+  RC 3)
 
 # 1e39 is beyond single precision: no spacing of a domain, so the text is an
 # invalid domain (what the command then prints is whatever the record left

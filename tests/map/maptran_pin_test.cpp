@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "map/map_testing.h"
+#include "map/domain_object.h"
 #include "map/maptran.h"
 
 namespace {
@@ -175,13 +176,45 @@ void hash_sweep(const std::string &prefix, const Sweep &s, const Conversion &fn,
     }
 }
 
-// Every pinned value of one case, keyed by a readable description.
-std::map<std::string, std::string> pin_case(const PinCase &pc) {
+// The conversions a case is pinned through: the MAP_ functions on the
+// current projection, or a reentrant domain object made from the same
+// record. Both must give every bit of the one table.
+struct Engine {
+    std::function<void(float *)> limits;
+    Conversion tran, untran, grid_tran, grid_untran;
+    std::function<float(float, float, float)> dir_adj, undir_adj;
+};
+
+Engine current_projection() {
+    return {[](float *l) { MAP_get_limits(l); },
+            MAP_tran,
+            MAP_untran,
+            MAP_grid_tran,
+            MAP_grid_untran,
+            MAP_dir_adj,
+            MAP_undir_adj};
+}
+
+Engine domain_object(const qmx_domain *d) {
+    using namespace std::placeholders;
+    return {[d](float *l) { qmx_domain_limits(d, l); },
+            std::bind(qmx_domain_earth_to_proj, d, _1, _2, _3, _4),
+            std::bind(qmx_domain_proj_to_earth, d, _1, _2, _3, _4),
+            std::bind(qmx_domain_grid_to_proj, d, _1, _2, _3, _4),
+            std::bind(qmx_domain_proj_to_grid, d, _1, _2, _3, _4),
+            std::bind(qmx_domain_dir_adj, d, _1, _2, _3),
+            std::bind(qmx_domain_undir_adj, d, _1, _2, _3)};
+}
+
+// Every pinned value of one case, keyed by a readable description. The
+// case is installed as the current projection either way: the map scale
+// factor and the wind-vector turn are read from it.
+std::map<std::string, std::string> pin_case(const PinCase &pc, const Engine &e) {
     std::map<std::string, std::string> out;
     install_case(pc);
     const std::string name = pc.name;
     float l[4];
-    MAP_get_limits(l);
+    e.limits(l);
     char lim[64];
     std::snprintf(lim, sizeof lim, "%08x %08x %08x %08x", bits(l[0]), bits(l[1]), bits(l[2]),
                   bits(l[3]));
@@ -197,7 +230,7 @@ std::map<std::string, std::string> pin_case(const PinCase &pc) {
         forward = {{-100, 60, 1, 1100, 81, 81, 0.0}, {-100, 60, 1, 1100, 81, 81, 1.0}};
     }
     for (size_t k = 0; k < forward.size(); ++k) {
-        hash_sweep(name + " tran" + std::to_string(k), forward[k], MAP_tran, out);
+        hash_sweep(name + " tran" + std::to_string(k), forward[k], e.tran, out);
     }
 
     // Plane points: the whole plane any earth projection covers, and the
@@ -207,11 +240,11 @@ std::map<std::string, std::string> pin_case(const PinCase &pc) {
     const Sweep world{-210, 210, -210, 210, 121, 121, 0.37};
     const Sweep local{l[0] - wx, l[1] + wx, l[2] - wy, l[3] + wy, 99, 99, 0.0};
     // The sweep runs over x (rows) and y (columns): untran takes (x, y).
-    hash_sweep(name + " untran_world", world, MAP_untran, out);
-    hash_sweep(name + " untran_local", local, MAP_untran, out);
-    hash_sweep(name + " grid_untran", local, MAP_grid_untran, out);
+    hash_sweep(name + " untran_world", world, e.untran, out);
+    hash_sweep(name + " untran_local", local, e.untran, out);
+    hash_sweep(name + " grid_untran", local, e.grid_untran, out);
     const Sweep grid{-3, pc.domain.nx + 2.0, -3, pc.domain.ny + 2.0, 61, 61, 0.25};
-    hash_sweep(name + " grid_tran", grid, MAP_grid_tran, out);
+    hash_sweep(name + " grid_tran", grid, e.grid_tran, out);
 
     // Direction adjustment over the domain, in three directions. The
     // satellite grid-to-earth direction is left out: it is solved, not
@@ -222,8 +255,8 @@ std::map<std::string, std::string> pin_case(const PinCase &pc) {
             const std::string d = std::to_string(static_cast<int>(dir));
             hash_sweep(
                 name + " dir_adj" + d, dirs,
-                [dir](float x, float y, float *a, float *b) {
-                    *a = MAP_dir_adj(dir, x, y);
+                [dir, &e](float x, float y, float *a, float *b) {
+                    *a = e.dir_adj(dir, x, y);
                     *b = MAP_uvdir_adj(0, 0, x, y);
                     return 0;
                 },
@@ -231,8 +264,8 @@ std::map<std::string, std::string> pin_case(const PinCase &pc) {
             if (pc.domain.proj == 9) continue;
             hash_sweep(
                 name + " undir_adj" + d, dirs,
-                [dir](float x, float y, float *a, float *b) {
-                    *a = MAP_undir_adj(dir, x, y);
+                [dir, &e](float x, float y, float *a, float *b) {
+                    *a = e.undir_adj(dir, x, y);
                     *b = MAP_factor(x);
                     return 0;
                 },
@@ -258,7 +291,7 @@ std::map<std::string, std::string> read_table() {
 TEST(MapPin, EveryOutputBitAsCaptured) {
     std::map<std::string, std::string> now;
     for (const PinCase &pc : cases()) {
-        std::map<std::string, std::string> one = pin_case(pc);
+        std::map<std::string, std::string> one = pin_case(pc, current_projection());
         now.insert(one.begin(), one.end());
     }
     if (const char *w = std::getenv("QMX_PIN_WRITE"); w != nullptr && *w == '1') {
@@ -285,6 +318,31 @@ TEST(MapPin, EveryOutputBitAsCaptured) {
             ++differ;
         }
         if (differ > 40) break;
+    }
+}
+
+// The reentrant interface over the same table: a domain object made from
+// each case's record (with the diagrams' plot rectangle) converts every
+// point to the bits the current projection was pinned with.
+TEST(MapPin, DomainObjectsGiveTheSameBits) {
+    const std::map<std::string, std::string> table = read_table();
+    ASSERT_FALSE(table.empty()) << "no table at " << kTablePath;
+    int differ = 0;
+    for (const PinCase &pc : cases()) {
+        SCOPED_TRACE(pc.name);
+        const float view[4] = {0, 100, 0, 100};
+        char why[200];
+        qmx_domain *d =
+            qmx_domain_from_record(&pc.domain, pc.view ? view : nullptr, why, sizeof why);
+        ASSERT_NE(d, nullptr) << why;
+        for (const auto &[k, v] : pin_case(pc, domain_object(d))) {
+            const auto it = table.find(k);
+            if (it == table.end() || it->second != v) {
+                ADD_FAILURE() << "differs from the table: " << k;
+                if (++differ > 40) break;
+            }
+        }
+        qmx_domain_free(d);
     }
 }
 
