@@ -73,6 +73,7 @@ def prepare(func: str, names: Sequence[str], values: Sequence[Any]) -> Prepared:
     strong = []  # dtypes of the inputs that have one of their own
     any_array = False
     any_sequence = False
+    masked = False
     for name, value in zip(names, values):
         if isinstance(value, (bool, np.bool_)):
             raise _reject(func, name, "bool")
@@ -80,6 +81,7 @@ def prepare(func: str, names: Sequence[str], values: Sequence[Any]) -> Prepared:
             data = np.asarray(float(value), dtype=np.float64)
         else:
             if isinstance(value, np.ma.MaskedArray):
+                masked = True
                 mask = np.ma.getmask(value)
                 if mask is not np.ma.nomask and mask.any():
                     masks.append(mask)
@@ -107,12 +109,12 @@ def prepare(func: str, names: Sequence[str], values: Sequence[Any]) -> Prepared:
         raise ValueError(f"{func}: the inputs do not broadcast together ({shapes})") from err
     dtype = np.float32 if strong and all(d == np.float32 for d in strong) else np.float64
     mask = None
-    if masks:
+    if masked:
         mask = np.zeros(shape, dtype=bool)
         for m in masks:
             mask |= m
         # Masked points are not converted: their inputs become NaN.
-        for i, a in enumerate(arrays):
+        for i, a in enumerate(arrays if masks else ()):
             filled = np.array(np.broadcast_to(a, shape), dtype=np.float32 if a.dtype == np.float32 else np.float64)
             filled[mask] = np.nan
             arrays[i] = filled

@@ -21,13 +21,15 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <strings.h>
+#include <string_view>
 #include <vector>
 
 #include "calc/calc.h"
 #include "location/cty_read.h"
+#include "location/cty_read_internal.h"
 #include "map/domain_object.h"
 #include "resource/resrc.h"
+#include "util/data_file_internal.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr npy_intp kBufferSize = 8192;
 constexpr int kMaxOperands = 8;
 constexpr size_t kMessageSize = 512;
+// The largest station file read (the shipped one is far smaller).
+constexpr size_t kStationFileLimit = 64u << 20;
 
 // ---- The iterator -----------------------------------------------------------
 
@@ -538,26 +542,37 @@ PyTypeObject DomainType = {PyVarObject_HEAD_INIT(nullptr, 0)};
 
 // station(path, key): the first record of the location file whose
 // identifier, name or five-digit WMO number equals key (letter case
-// ignored), as a tuple, or None. The location module keeps one open file
-// per process: this runs with the GIL held, which serialises it.
+// ignored), as a tuple, or None. The file is read whole by the cores'
+// reader (a regular file only, nothing printed) and parsed by the
+// location module's own record parser: no module state, GIL released.
 PyObject *py_station(PyObject *, PyObject *args) {
     const char *path = nullptr;
     const char *key = nullptr;
     if (!PyArg_ParseTuple(args, "ss", &path, &key)) return nullptr;
-    const int fd = CTY_open(path, 0, 0);
-    if (fd < 0) {
-        PyErr_Format(PyExc_OSError, "qmx: cannot read the station file %s", path);
-        return nullptr;
-    }
+    const std::string file = path;
+    const std::string wanted = key;
+    qmx::files::DataText data;
     CtyRecord rec{};
     bool found = false;
-    while (!found && CTY_read(fd, &rec) > 0) {
-        char wmo[16];
-        std::snprintf(wmo, sizeof wmo, "%05d", static_cast<int>(rec.wmo));
-        found = strcasecmp(key, rec.id) == 0 || strcasecmp(key, rec.name) == 0 ||
-                strcasecmp(key, wmo) == 0;
+    PyThreadState *saved = PyEval_SaveThread();
+    data = qmx::files::read_data_text(file, kStationFileLimit);
+    if (data.ok()) {
+        std::string_view rest = data.text;
+        while (!found && !rest.empty()) {
+            const size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            CtyRecord r{};
+            found = qmx::cty::parse_record(line, r) && qmx::cty::matches(wanted.c_str(), r);
+            if (found) rec = r;
+        }
     }
-    CTY_close(fd);
+    PyEval_RestoreThread(saved);
+    if (!data.ok()) {
+        PyErr_Format(PyExc_OSError, "qmx: cannot read the station file %s: %s", path,
+                     data.error.c_str());
+        return nullptr;
+    }
     if (!found) Py_RETURN_NONE;
     return Py_BuildValue("(yyyyidddi)", rec.id, rec.name, rec.state, rec.country,
                          static_cast<int>(rec.prior), double(rec.lat), double(rec.lon),
