@@ -13,6 +13,7 @@ from typing import Any, Dict, List, Optional, Tuple
 from numpy.typing import ArrayLike
 
 from . import _qmx, _settings
+from . import _dask, cf
 from ._numpy import prepare
 
 FIELDS = ("proj", "plat", "plon", "param1", "param2", "param3", "param4", "param5", "clat", "clon",
@@ -103,6 +104,8 @@ class Domain:
         return f"qmx.Domain({self.text!r})"
 
     def _convert(self, name: str, a: ArrayLike, b: ArrayLike, names: Tuple[str, str]) -> Tuple[Any, Any]:
+        if _dask.is_lazy(a, b):
+            return _dask.convert(self, name, a, b)
         prep = prepare(f"qmx.Domain.{name}", names, (a, b))
         x, y = prep.outputs(2)
         self._core.convert(name, tuple(prep.arrays), (x, y))
@@ -134,3 +137,93 @@ class Domain:
         """Grid (gx, gy) to earth (lat, lon in degrees) coordinates. A grid
         point that gives no projection point is NaN."""
         return self._convert("grid_to_earth", gx, gy, ("gx", "gy"))
+
+    # ---- Equality and pickling: by the record; pickled as text and record ----
+
+    def __eq__(self, other: object) -> bool:
+        """Domains are equal when their records are: they convert alike,
+        whatever text gave them."""
+        if not isinstance(other, Domain):
+            return NotImplemented
+        return self._fields == other._fields
+
+    def __hash__(self) -> int:
+        return hash(tuple(self._fields[k] for k in FIELDS))
+
+    def __reduce__(self) -> Any:
+        return (_unpickle, (self.text, tuple(self._fields[k] for k in FIELDS)))
+
+    # ---- CRS and CF (qmx.cf), xarray (qmx.xr) ----
+
+    @property
+    def proj4(self) -> str:
+        """The PROJ string of the projection, in metres on the library's
+        sphere (degrees for latitude-longitude)."""
+        return cf.proj4(self)
+
+    @property
+    def crs(self) -> Any:
+        """The projection as a ``pyproj.CRS`` (needs pyproj)."""
+        return cf.crs(self)
+
+    def to_cf(self) -> Dict[str, Any]:
+        """CF grid-mapping attributes (``grid_mapping_name``, the mapping's
+        parameters, the sphere's ``earth_radius``)."""
+        return cf.to_cf(self)
+
+    def grid_coordinates(self) -> Tuple[Any, Any]:
+        """1-D x (nx) and y (ny) of the grid as CF expects them: metres
+        (radians of scan angle for the satellite view, degrees of longitude
+        and latitude for latitude-longitude); y from the top row down."""
+        return cf.grid_coordinates(self)
+
+    @classmethod
+    def from_cf(cls, attrs: Any, x: ArrayLike, y: ArrayLike, *, units: Optional[str] = None,
+                radius_tolerance: float = 0.5) -> "Domain":
+        """The domain of a regular grid x, y (1-D, CF units or `units`) on the
+        CF grid mapping `attrs`. The domain's grid counts from its upper-left
+        point: y descending, as ``grid_coordinates`` gives it. ValueError
+        says what the library cannot express."""
+        spec = cf.spec_from_cf(attrs, radius_tolerance)
+        return cls(cf.domain_text(spec, x, y, cls, units))
+
+    @classmethod
+    def from_crs(cls, crs: Any, x: ArrayLike, y: ArrayLike, *, units: Optional[str] = None,
+                 radius_tolerance: float = 0.5) -> "Domain":
+        """As ``from_cf``, from a pyproj CRS (or anything ``pyproj.CRS``
+        takes: a PROJ string, WKT)."""
+        pyproj = cf.require("pyproj", "qmx.Domain.from_crs")
+        spec = cf.spec_from_proj(pyproj.CRS(crs).to_dict(), radius_tolerance)
+        return cls(cf.domain_text(spec, x, y, cls, units))
+
+    def to_xarray(self) -> Any:
+        """An xarray Dataset of the grid: x, y, 2-D lat and lon, and the grid
+        mapping variable ``crs`` linked by ``grid_mapping`` (needs xarray)."""
+        from . import xr
+        return xr.to_xarray(self)
+
+    @classmethod
+    def from_xarray(cls, obj: Any) -> "Domain":
+        """The domain of an xarray Dataset or DataArray with a CF grid
+        mapping and 1-D x, y coordinates."""
+        from . import xr
+        return xr.from_xarray(cls, obj)
+
+
+def _unpickle(text: str, record: Tuple[Any, ...]) -> Domain:
+    """A pickled domain: its text, as long as the text still gives the same
+    record here (a region database may differ), else the record itself."""
+    fields = dict(zip(FIELDS, record))
+    try:
+        d = Domain(text)
+        if d._fields == fields:
+            return d
+    except ValueError:
+        pass
+    again = cf.record_text(fields)
+    if again is None:
+        raise ValueError(f"qmx.Domain: the pickled domain {text!r} does not decode here and has no field form")
+    d = Domain(again)
+    if d._fields != fields:
+        raise ValueError(f"qmx.Domain: the pickled domain {text!r} does not decode to its record here")
+    return d

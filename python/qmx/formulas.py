@@ -26,7 +26,9 @@ from typing import Any, Tuple
 
 from numpy.typing import ArrayLike
 
-from . import _qmx
+import functools
+
+from . import _dask, _qmx
 from ._numpy import prepare
 from ._units import (DEGREE, FAHRENHEIT, G_PER_KG, HPA, KELVIN, KM, METRE, M_PER_S, PERCENT,
                      W_PER_M2, magnitudes, quantity)
@@ -37,6 +39,10 @@ Result = Any  # float, NumPy scalar, ndarray, masked array, list or pint quantit
 def _run(func, kernel, names, values, units, order, out_units, keep_unit_of=None):
     """Calls `kernel` of the compiled core. `order` lists the kernel's
     inputs as indices into the arguments or as constants."""
+    if _dask.is_lazy(*values):
+        fixed = dict(func=func, kernel=kernel, names=names, units=units, order=order, out_units=out_units,
+                     keep_unit_of=keep_unit_of)
+        return _dask.lazy(functools.partial(_dask.packed, _run, fixed), values, len(out_units))
     plain, registry = magnitudes(func, names, values, units)
     args = [plain[i] if isinstance(i, int) else i for i in order]
     arg_names = [names[i] if isinstance(i, int) else "constant" for i in order]
