@@ -30,8 +30,6 @@ from ._optional import require
 EARTH_RADIUS_M = 6371220.0
 UNIT_M = 1e5  # metres per projection unit
 SAT_RADIUS_DEFAULT = 421.61  # satellite distance from the earth's centre, 100 km
-# The satellite view's ellipsoid option: equatorial and polar radii.
-SAT_ELLIPSOID_M = (6378137.0, 6356752.0)
 
 PS, LL, ME, LC, OR, GN, MO, LA, SAT = range(1, 10)
 _KEYWORD = {PS: "ps", LL: "ll", ME: "me", LC: "lc", OR: "or", GN: "gn", MO: "mo", LA: "la", SAT: "sat"}
@@ -85,6 +83,10 @@ def _sat_height_m(d: Any) -> float:
 
 
 def _check_satellite(d: Any) -> None:
+    if d.ellipsoid:
+        # Its geocentric-latitude approximation differs from PROJ's
+        # ellipsoidal view by some 1e-4 of the scan angle.
+        raise ValueError(f"{d!r}: the satellite view's ellipsoid option has no exact PROJ or CF form")
     if d.param2 != 1.0:
         raise ValueError(f"{d!r}: the satellite view gives tangents of the scan angles (param2 is not 1); "
                          "only its scan-angle form (sat:plat:plon:radius:1) has a PROJ and CF form")
@@ -109,9 +111,6 @@ def axis_scale(d: Any) -> float:
 
 
 def _earth(d: Any) -> str:
-    if d.proj == SAT and d.ellipsoid:
-        a, b = SAT_ELLIPSOID_M
-        return f"+a={a:.0f} +b={b:.0f}"
     return f"+R={EARTH_RADIUS_M:.0f}"
 
 
@@ -159,11 +158,9 @@ def to_cf(d: Any) -> Dict[str, Any]:
     """CF grid-mapping attributes of the domain's projection."""
     code = _map_projection(d)
     lon0 = float(np.float32(d.plon))
-    if code == SAT and d.ellipsoid:
-        a, b = SAT_ELLIPSOID_M
-        earth: Dict[str, Any] = {"semi_major_axis": a, "semi_minor_axis": b}
-    else:
-        earth = {"earth_radius": EARTH_RADIUS_M}
+    if code == SAT:
+        _check_satellite(d)
+    earth: Dict[str, Any] = {"earth_radius": EARTH_RADIUS_M}
     if code in (GN, MO):
         pyproj = require("pyproj", f"the CF form of the {_NAME[code]} projection (crs_wkt)")
         wkt = pyproj.CRS.from_proj4(proj4(d) + " +units=m +no_defs +type=crs").to_wkt()
@@ -247,7 +244,7 @@ class _Spec:
                  origin_lat: Optional[float] = None) -> None:
         self.code = code
         self.plat = plat
-        self.plon = plon
+        self.plon = (plon + 180.0) % 360.0 - 180.0 if abs(plon) > 180.0 else plon
         self.params = list(params)
         self.ellipsoid = ellipsoid
         self.fe = false_easting
@@ -285,8 +282,8 @@ def _finite(name: str, value: Any) -> float:
 
 def _check_earth(a: Optional[float], b: Optional[float], rf: Optional[float], code: int,
                  tolerance: float) -> bool:
-    """True for the satellite ellipsoid, False for the library's sphere;
-    ValueError for any other figure of the earth."""
+    """False for the library's sphere (no ellipsoid option); ValueError for
+    any other figure of the earth."""
     if a is None:
         raise ValueError("no figure of the earth (earth_radius or semi_major_axis): the library's earth "
                          f"is a sphere of radius {EARTH_RADIUS_M:.0f} m, and a missing one would be "
@@ -298,13 +295,8 @@ def _check_earth(a: Optional[float], b: Optional[float], rf: Optional[float], co
             return False
         raise ValueError(f"a sphere of radius {a!r} m: the library's earth is a sphere of radius "
                          f"{EARTH_RADIUS_M:.0f} m (radius_tolerance={tolerance} m)")
-    ea, eb = SAT_ELLIPSOID_M
-    if code == SAT and abs(a - ea) <= max(tolerance, 0.5) and abs(b - eb) <= max(tolerance, 0.5):
-        return True
-    which = "the satellite view's ellipsoid (a 6378137 m, b 6356752 m) and its sphere" if code == SAT \
-        else "its sphere"
-    raise ValueError(f"the ellipsoid a = {a!r} m, b = {b!r} m: the library has {which} "
-                     f"of radius {EARTH_RADIUS_M:.0f} m only")
+    raise ValueError(f"the ellipsoid a = {a!r} m, b = {b!r} m: the library's earth is a sphere "
+                     f"of radius {EARTH_RADIUS_M:.0f} m")
 
 
 def spec_from_cf(attrs: Mapping[str, Any], radius_tolerance: float = 0.5) -> _Spec:
@@ -506,7 +498,7 @@ def domain_text(spec: _Spec, x: Any, y: Any, make: Any, units: Optional[str] = N
         metres = {None: 1.0, "m": 1.0, "metre": 1.0, "meter": 1.0, "metres": 1.0, "meters": 1.0,
                   "km": 1000.0}
         if code == SAT:
-            radius = spec.params[0]
+            radius = float(np.float32(spec.params[0]))
             h = radius * UNIT_M - EARTH_RADIUS_M
             if units in (None, "radian", "radians", "rad"):
                 per = radius
