@@ -21,6 +21,7 @@ express raises ValueError saying what.
 """
 
 import math
+import warnings
 from typing import Any, Dict, Mapping, Optional, Sequence, Tuple
 
 import numpy as np

@@ -8,6 +8,7 @@ coordinates count grid lengths from the upper-left grid point, gx to the
 right and gy downwards.
 """
 
+import warnings
 from typing import Any, Dict, List, Optional, Tuple
 
 from numpy.typing import ArrayLike
@@ -193,14 +194,19 @@ class Domain:
         """As ``from_cf``, from a pyproj CRS (or anything ``pyproj.CRS``
         takes: a PROJ string, WKT)."""
         pyproj = cf.require("pyproj", "qmx.Domain.from_crs")
-        spec = cf.spec_from_proj(pyproj.CRS(crs).to_dict(), radius_tolerance)
+        with warnings.catch_warnings():
+            # The PROJ parameters are all this reads: no loss to warn of.
+            warnings.simplefilter("ignore", UserWarning)
+            params = pyproj.CRS(crs).to_dict()
+        spec = cf.spec_from_proj(params, radius_tolerance)
         return cls(cf.domain_text(spec, x, y, cls, units))
 
-    def to_xarray(self) -> Any:
-        """An xarray Dataset of the grid: x, y, 2-D lat and lon, and the grid
-        mapping variable ``crs`` linked by ``grid_mapping`` (needs xarray)."""
+    def to_xarray(self, **fields: Any) -> Any:
+        """An xarray Dataset of the grid: x, y, 2-D lat and lon, the grid
+        mapping variable ``crs``, and `fields` (arrays of shape (ny, nx)) as
+        data variables linked to it by ``grid_mapping`` (needs xarray)."""
         from . import xr
-        return xr.to_xarray(self)
+        return xr.to_xarray(self, **fields)
 
     @classmethod
     def from_xarray(cls, obj: Any) -> "Domain":
