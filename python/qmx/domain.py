@@ -34,21 +34,30 @@ class Domain:
     console (the region ``var``, a file named ``-``), raises ``ValueError``
     with the decoder's message. Fields missing in the text are ``None``.
 
+    `view` is the plot rectangle (left, right, bottom, top) of a diagram
+    frame: the skew-T and tephigram frames derive their factors from it
+    (their points are NaN without one); see ``qmx.plot``.
+
     A domain never changes: any number of domains may be used from any
     number of threads at once, without a lock; array conversions release the
     GIL.
     """
 
     def __init__(self, text: str, *, data_dir: Optional[str] = None,
-                 region_file: Optional[str] = None, station_file: Optional[str] = None) -> None:
+                 region_file: Optional[str] = None, station_file: Optional[str] = None,
+                 view: Optional[Tuple[float, float, float, float]] = None) -> None:
         if not isinstance(text, str):
             raise TypeError("qmx.Domain: the domain text must be a str")
         lookup = _settings.lookup(data_dir, region_file, station_file)
         try:
-            self._core = _qmx.Domain(text, **lookup)
+            if view is None:
+                self._core = _qmx.Domain(text, **lookup)
+            else:
+                self._core = _qmx.Domain(text, view=tuple(float(v) for v in view), **lookup)
         except ValueError as err:
             raise ValueError(f"qmx.Domain({text!r}): {err}") from None
         self.text = text
+        self.view = None if view is None else tuple(float(v) for v in view)
         record = self._core.record()
         self._fields: Dict[str, Any] = {}
         for name, value in zip(FIELDS, record):
@@ -146,13 +155,13 @@ class Domain:
         whatever text gave them."""
         if not isinstance(other, Domain):
             return NotImplemented
-        return self._fields == other._fields
+        return self._fields == other._fields and self.view == other.view
 
     def __hash__(self) -> int:
-        return hash(tuple(self._fields[k] for k in FIELDS))
+        return hash((tuple(self._fields[k] for k in FIELDS), self.view))
 
     def __reduce__(self) -> Any:
-        return (_unpickle, (self.text, tuple(self._fields[k] for k in FIELDS)))
+        return (_unpickle, (self.text, tuple(self._fields[k] for k in FIELDS), self.view))
 
     # ---- CRS and CF (qmx.cf), xarray (qmx.xr) ----
 
@@ -216,12 +225,12 @@ class Domain:
         return xr.from_xarray(cls, obj)
 
 
-def _unpickle(text: str, record: Tuple[Any, ...]) -> Domain:
+def _unpickle(text: str, record: Tuple[Any, ...], view: Optional[Tuple[float, ...]] = None) -> Domain:
     """A pickled domain: its text, as long as the text still gives the same
     record here (a region database may differ), else the record itself."""
     fields = dict(zip(FIELDS, record))
     try:
-        d = Domain(text)
+        d = Domain(text, view=view)
         if d._fields == fields:
             return d
     except ValueError:
@@ -229,7 +238,7 @@ def _unpickle(text: str, record: Tuple[Any, ...]) -> Domain:
     again = cf.record_text(fields)
     if again is None:
         raise ValueError(f"qmx.Domain: the pickled domain {text!r} does not decode here and has no field form")
-    d = Domain(again)
+    d = Domain(again, view=view)
     if d._fields != fields:
         raise ValueError(f"qmx.Domain: the pickled domain {text!r} does not decode to its record here")
     return d

@@ -357,15 +357,25 @@ const char *optional_text(PyObject *value, bool *ok) {
 }
 
 int domain_init(PyObject *self, PyObject *args, PyObject *kwargs) {
-    static const char *keywords[] = {"text", "data_dir", "region_file", "station_file", nullptr};
+    static const char *keywords[] = {"text",         "data_dir", "region_file",
+                                     "station_file", "view",     nullptr};
     const char *text = nullptr;
     Py_ssize_t length = 0;
     PyObject *dir = nullptr;
     PyObject *regions = nullptr;
     PyObject *stations = nullptr;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "s#|OOO", const_cast<char **>(keywords), &text,
-                                     &length, &dir, &regions, &stations))
+    // The plot rectangle (left, right, bottom, top) of the skew-T and
+    // tephigram frames, whose factors are derived from it.
+    float view[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int has_view = 0;
+    PyObject *view_arg = nullptr;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "s#|OOOO", const_cast<char **>(keywords), &text,
+                                     &length, &dir, &regions, &stations, &view_arg))
         return -1;
+    if (view_arg != nullptr && view_arg != Py_None) {
+        if (!PyArg_ParseTuple(view_arg, "ffff", &view[0], &view[1], &view[2], &view[3])) return -1;
+        has_view = 1;
+    }
     if (std::strlen(text) != static_cast<size_t>(length)) {
         PyErr_SetString(PyExc_ValueError, "qmx.Domain: the domain text holds a NUL character");
         return -1;
@@ -382,6 +392,12 @@ int domain_init(PyObject *self, PyObject *args, PyObject *kwargs) {
     PyThreadState *saved = PyEval_SaveThread();
     qmx_domain *made = qmx_domain_create(text, &lookup, message, sizeof message);
     PyEval_RestoreThread(saved);
+    if (made != nullptr && has_view) {
+        DomainRecord record;
+        qmx_domain_record(made, &record);
+        qmx_domain_free(made);
+        made = qmx_domain_from_record(&record, view, message, sizeof message);
+    }
     if (made == nullptr) {
         PyErr_SetString(PyExc_ValueError, message[0] != '\0' ? message : "invalid domain text");
         return -1;
