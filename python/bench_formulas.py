@@ -2,14 +2,13 @@
 formulas of this package, against the equivalent plain NumPy expressions:
 the same formulas (Goff-Gratch saturation vapour pressure and its fitted
 inverse, as the library computes them), and for reference the cheaper
-Bolton forms MetPy uses. Medians of interleaved repetitions.
+Bolton forms MetPy uses. Best of interleaved repetitions (as timeit: the least disturbed run on a shared machine).
 
     python3 setup.py build_ext --inplace && python3 bench_formulas.py
     (or QMX_PYTHON_SITE=<pip --target directory> python3 bench_formulas.py)
 """
 
 import os
-import statistics
 import sys
 import time
 
@@ -73,7 +72,7 @@ def main():
             a.append(t1 - t0)
             b.append(t2 - t1)
             c.append(t3 - t2)
-        ma, mb, mc = (statistics.median(v) * 1e3 for v in (a, b, c))
+        ma, mb, mc = (min(v) * 1e3 for v in (a, b, c))
         bolton_cols = f"{mc:10.1f} {ma / mc:11.2f}" if cheap else f"{'-':>10} {'-':>11}"
         print(f"{name:34} {ma:8.1f} {mb:9.1f} {ma / mb:10.2f} {bolton_cols}")
 
