@@ -2,7 +2,10 @@
 projection: earth to projection coordinates with this package, with
 pyproj's Transformer.transform on the same arrays, and with the library's
 array form called from C on float32 copies of them (no iterator, no NaN
-handling: the floor the package's overhead is measured against). Then two
+handling: the floor the package's overhead is measured against; it gets
+fresh result arrays each call, as every caller of the package and of pyproj
+does: on a virtual machine the first touch of new pages is a large part of
+a call). Then two
 threads on one domain against one thread. Medians of interleaved
 repetitions; the ratios are what count on a shared machine.
 
@@ -30,7 +33,7 @@ CASES = [
     ("lc,40,-95,50,40,0.8,0.8", f"+proj=lcc +lat_1=30 +lat_2=60 +lat_0=90 +lon_0=-95 {R}", (20, 60, -130, -60)),
     ("or,45,10,40,40,1,1", f"+proj=ortho +lat_0=45 +lon_0=10 {R}", (20, 70, -20, 40)),
     ("gn,45,10,40,40,0.5,0.5", f"+proj=gnom +lat_0=45 +lon_0=10 {R}", (30, 60, -10, 30)),
-    ("mo,0,0,60,30,3,3", "+proj=moll +lon_0=0 +R=4505180.5 +units=m +no_defs", (-60, 60, -150, 150)),
+    ("mo,0,0,60,30,3,3", f"+proj=moll +lon_0=0 {R}", (-60, 60, -150, 150)),
     ("la,60,20,40,40,1,1", f"+proj=laea +lat_0=60 +lon_0=20 {R}", (40, 80, -10, 50)),
     ("sat,0,-75,40,40,10,10", "+proj=geos +h=35789980.0 +lon_0=-75 +sweep=y +R=6371220 +units=m +no_defs",
      (-50, 50, -120, -30)),
@@ -50,7 +53,6 @@ def main():
         lat = rng.uniform(la0, la1, N)
         lon = rng.uniform(lo0, lo1, N)
         lat32, lon32 = lat.astype(np.float32), lon.astype(np.float32)
-        x32, y32 = np.empty(N, np.float32), np.empty(N, np.float32)
         d = qmx.Domain(text)
         t = pyproj.Transformer.from_crs("+proj=longlat +R=6371220 +no_defs", proj, always_xy=True)
         ours, theirs, floor = [], [], []
@@ -60,6 +62,7 @@ def main():
             t1 = time.perf_counter()
             t.transform(lon, lat)
             t2 = time.perf_counter()
+            x32, y32 = np.empty(N, np.float32), np.empty(N, np.float32)
             d._core.raw_convert("earth_to_proj", lat32, lon32, x32, y32)
             t3 = time.perf_counter()
             ours.append(t1 - t0)
