@@ -87,7 +87,11 @@ class BuildExt(build_ext):
 
         compiler.compile = compile_parallel
         super().build_extensions()
+
+    def run(self):
+        super().run()
         if self.inplace:
+            # A build in place is used from the source tree: its data too.
             _stage_data(os.path.join(HERE, "qmx"))
 
 

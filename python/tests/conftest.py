@@ -35,3 +35,10 @@ with open(os.path.join(WORKDIR, "moved.cty"), "w") as f:
 with open(os.path.join(WORKDIR, "qmx.cfg"), "w") as f:
     f.write(f'*.file_path "{WORKDIR}"\n*.city_file "moved.cty"\n')
 os.chdir(WORKDIR)
+
+# The command compared with runs in a directory and environment of its own:
+# an empty defaults file and the repository's data.
+COMMAND_DIR = tempfile.mkdtemp(prefix="qmx-cmd-")
+open(os.path.join(COMMAND_DIR, "empty.cfg"), "w").close()
+COMMAND_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C", "TZ": "UTC",
+               "qmxdefault": os.path.join(COMMAND_DIR, "empty.cfg"), "qmxfile": os.path.join(REPO, "data")}

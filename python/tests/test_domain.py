@@ -7,6 +7,8 @@ import pytest
 
 import qmx
 
+from conftest import COMMAND_DIR, COMMAND_ENV
+
 np = pytest.importorskip("numpy")
 
 # One domain of every projection family, as domain texts.
@@ -32,7 +34,7 @@ def dezevir(domain, conversion, a, b):
     if not exe:
         pytest.skip("QMX_DEZEVIR not set")
     out = subprocess.run([exe, "-pd", domain, conversion, f"{a!r},{b!r}"], capture_output=True, text=True,
-                         check=True).stdout.split()
+                         check=True, cwd=COMMAND_DIR, env=COMMAND_ENV).stdout.split()
     return [float(v) for v in out[-1].split(",")]
 
 

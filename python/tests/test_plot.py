@@ -120,12 +120,18 @@ def test_diagram_errors():
         qmx.plot.domain_map(qmx.Domain("skewt,-40,1050,10,10,80,-950"))
 
 
-def test_coastlines_on_the_domain_crs_where_cartopy_data_are_present():
-    pytest.importorskip("cartopy")
-    if not qmx.plot.coastline_data_present():
-        pytest.skip("cartopy's Natural Earth coastlines are not on this machine (not downloadable here)")
-    ax = qmx.plot.domain_map(qmx.Domain("us"), coastlines=True)
-    assert ax.projection.to_proj4() and ax.collections
+def test_coastlines_on_the_domain_crs_only_where_cartopy_data_are_present():
+    # cartopy's Natural Earth data cannot be downloaded here: with them the
+    # coastlines are drawn on a cartopy axes in the domain's CRS; without
+    # them (or without cartopy) the map is drawn plain and nothing is fetched.
+    if qmx.plot.coastline_data_present():
+        ax = qmx.plot.domain_map(qmx.Domain("us"), coastlines=True)
+        assert ax.projection.to_proj4() and ax.collections
+    else:
+        ax = qmx.plot.domain_map(qmx.Domain("us"))
+        assert not hasattr(ax, "coastlines")
+        with pytest.raises(ValueError, match="cartopy axes"):
+            qmx.plot.domain_map(qmx.Domain("us"), ax=plt.subplots()[1], coastlines=True)
 
 
 def test_plot_names_matplotlib_when_it_is_missing(monkeypatch):
