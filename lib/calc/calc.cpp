@@ -124,6 +124,14 @@ float wet_bulb_at(float t_in, float td_in, float p_in, float p_end) {
     return temp_on_satad(eq_pot_temp(t_in, td_in, p_in), p_end);
 }
 
+// The array forms: out[i] = f(in[i]...). Each value is read before out[i]
+// is written, so out may be one of the inputs.
+template <typename F, typename... In> void apply(size_t n, float *out, F f, const In *...in) {
+    if (out == nullptr || ((in == nullptr) || ...)) return;
+    for (size_t i = 0; i < n; ++i)
+        out[i] = f(in[i]...);
+}
+
 } // namespace
 
 extern "C" {
@@ -423,4 +431,124 @@ float calc_earth_dist(float lat1_in, float lon1_in, float lat2_in, float lon2_in
     return result(2.0 * std::asin(std::sqrt(h)) * 100.0 * kEarthRadius);
 }
 
+// ---- Array forms: one loop over the per-value function ----
+
+void vapor_pr_array(size_t n, const float *t, float *out) {
+    apply(n, out, vapor_pr, t);
+}
+
+void temp_vapor_pr_array(size_t n, const float *e, float *out) {
+    apply(n, out, temp_vapor_pr, e);
+}
+
+void dew_temp_array(size_t n, const float *t, const float *rh, float *out) {
+    apply(n, out, dew_temp, t, rh);
+}
+
+void rel_hum_array(size_t n, const float *t, const float *td, float *out) {
+    apply(n, out, rel_hum, t, td);
+}
+
+void mix_ratio_array(size_t n, const float *x, const float *p, float *out) {
+    apply(n, out, mix_ratio, x, p);
+}
+
+void spec_hum_array(size_t n, const float *x, const float *p, float *out) {
+    apply(n, out, spec_hum, x, p);
+}
+
+void temp_on_mixrat_array(size_t n, const float *w, const float *p, float *out) {
+    apply(n, out, temp_on_mixrat, w, p);
+}
+
+void pot_temp_array(size_t n, const float *t, const float *p, float *out) {
+    apply(n, out, pot_temp, t, p);
+}
+
+void temp_on_dryad_array(size_t n, const float *theta, const float *p, float *out) {
+    apply(n, out, temp_on_dryad, theta, p);
+}
+
+void virt_temp_array(size_t n, const float *t, const float *x, const float *p, float *out) {
+    apply(n, out, virt_temp, t, x, p);
+}
+
+void virt_pot_temp_array(size_t n, const float *t, const float *x, const float *p, float *out) {
+    apply(n, out, virt_pot_temp, t, x, p);
+}
+
+void thetae_on_satad_array(size_t n, const float *t, const float *p, float *out) {
+    apply(n, out, thetae_on_satad, t, p);
+}
+
+void temp_on_satad_array(size_t n, const float *thetae, const float *p, float *out) {
+    apply(n, out, temp_on_satad, thetae, p);
+}
+
+void lcl_pres_array(size_t n, const float *t, const float *td, const float *p, float *out) {
+    apply(n, out, lcl_pres, t, td, p);
+}
+
+void lcl_temp_array(size_t n, const float *t, const float *p, const float *plcl, float *out) {
+    apply(n, out, lcl_temp, t, p, plcl);
+}
+
+void eq_pot_temp_array(size_t n, const float *t, const float *td, const float *p, float *out) {
+    apply(n, out, eq_pot_temp, t, td, p);
+}
+
+void wet_bulb_array(size_t n, const float *t, const float *td, const float *p, float *out) {
+    apply(n, out, wet_bulb, t, td, p);
+}
+
+void wet_bulb_pot_temp_array(size_t n, const float *t, const float *td, const float *p,
+                             float *out) {
+    apply(n, out, wet_bulb_pot_temp, t, td, p);
+}
+
+void conv_temp_array(size_t n, const float *w, const float *p1, const float *p2, float *out) {
+    apply(n, out, conv_temp, w, p1, p2);
+}
+
+void interp_temp_array(size_t n, const float *t1, const float *t2, const float *p1, const float *p2,
+                       const float *p, float *out) {
+    apply(n, out, interp_temp, t1, t2, p1, p2, p);
+}
+
+void wind_chill_temp_array(size_t n, const float *t, const float *v, float *out) {
+    apply(n, out, wind_chill_temp, t, v);
+}
+
+void wind_chill_temp2_array(size_t n, const float *t, const float *v, float *out) {
+    apply(n, out, wind_chill_temp2, t, v);
+}
+
+void wind_chill_array(size_t n, const float *t, const float *v, float *out) {
+    apply(n, out, wind_chill, t, v);
+}
+
+void heat_index_array(size_t n, const float *t, const float *td, float *out) {
+    apply(n, out, heat_index, t, td);
+}
+
+void humiture_array(size_t n, const float *t, const float *td, float *out) {
+    apply(n, out, humiture, t, td);
+}
+
+void temp_hum_index_array(size_t n, const float *a, const float *b, float *out) {
+    apply(n, out, temp_hum_index, a, b);
+}
+
+void sfc_pr_alt_array(size_t n, const float *alt, const float *z, float *out) {
+    apply(n, out, sfc_pr_alt, alt, z);
+}
+
+void pres_alt_array(size_t n, const float *p, float *out) {
+    apply(n, out, pres_alt, p);
+}
+
+void calc_earth_dist_array(size_t n, const float *lat1, const float *lon1, const float *lat2,
+                           const float *lon2, float *out) {
+    apply(n, out, calc_earth_dist, lat1, lon1, lat2, lon2);
+}
 } // extern "C"

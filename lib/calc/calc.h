@@ -22,6 +22,8 @@
 #ifndef QMX_CALC_CALC_H
 #define QMX_CALC_CALC_H
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -134,6 +136,43 @@ float pres_alt(float p);
 /* Great-circle distance (km) between two earth points (degrees) on a sphere
  * of radius 6371.3 km; 0 for a point and itself. */
 float calc_earth_dist(float lat1, float lon1, float lat2, float lon2);
+
+/* Array forms: out[i] = f(a[i], b[i], ...) for i < n, each value exactly as
+ * the function of the same name without _array gives it (same guards, same
+ * missing values, same bits). out may be one of the inputs (in place);
+ * otherwise it must not overlap them. Nothing is allocated; n == 0 or a null
+ * pointer does nothing. */
+void vapor_pr_array(size_t n, const float *t, float *out);
+void temp_vapor_pr_array(size_t n, const float *e, float *out);
+void dew_temp_array(size_t n, const float *t, const float *rh, float *out);
+void rel_hum_array(size_t n, const float *t, const float *td, float *out);
+void mix_ratio_array(size_t n, const float *x, const float *p, float *out);
+void spec_hum_array(size_t n, const float *x, const float *p, float *out);
+void temp_on_mixrat_array(size_t n, const float *w, const float *p, float *out);
+void pot_temp_array(size_t n, const float *t, const float *p, float *out);
+void temp_on_dryad_array(size_t n, const float *theta, const float *p, float *out);
+void virt_temp_array(size_t n, const float *t, const float *x, const float *p, float *out);
+void virt_pot_temp_array(size_t n, const float *t, const float *x, const float *p, float *out);
+void thetae_on_satad_array(size_t n, const float *t, const float *p, float *out);
+void temp_on_satad_array(size_t n, const float *thetae, const float *p, float *out);
+void lcl_pres_array(size_t n, const float *t, const float *td, const float *p, float *out);
+void lcl_temp_array(size_t n, const float *t, const float *p, const float *plcl, float *out);
+void eq_pot_temp_array(size_t n, const float *t, const float *td, const float *p, float *out);
+void wet_bulb_array(size_t n, const float *t, const float *td, const float *p, float *out);
+void wet_bulb_pot_temp_array(size_t n, const float *t, const float *td, const float *p, float *out);
+void conv_temp_array(size_t n, const float *w, const float *p1, const float *p2, float *out);
+void interp_temp_array(size_t n, const float *t1, const float *t2, const float *p1, const float *p2,
+                       const float *p, float *out);
+void wind_chill_temp_array(size_t n, const float *t, const float *v, float *out);
+void wind_chill_temp2_array(size_t n, const float *t, const float *v, float *out);
+void wind_chill_array(size_t n, const float *t, const float *v, float *out);
+void heat_index_array(size_t n, const float *t, const float *td, float *out);
+void humiture_array(size_t n, const float *t, const float *td, float *out);
+void temp_hum_index_array(size_t n, const float *a, const float *b, float *out);
+void sfc_pr_alt_array(size_t n, const float *alt, const float *z, float *out);
+void pres_alt_array(size_t n, const float *p, float *out);
+void calc_earth_dist_array(size_t n, const float *lat1, const float *lon1, const float *lat2,
+                           const float *lon2, float *out);
 
 #ifdef __cplusplus
 }

@@ -1,11 +1,12 @@
-"""Stations of the location database (the ``city_file`` resource, else
-``sao.cty`` in the data directory of ``file_path``/``qmxfile``)."""
+"""Stations of the location database (the package's ``sao.cty``, or the
+station file given or set by ``qmx.read_defaults``)."""
 
-import ctypes
 from dataclasses import dataclass
-from typing import Optional
+from typing import Optional, Union
 
-from . import _lib
+from . import _qmx, _settings
+
+_MISSING = -9999.0
 
 
 @dataclass(frozen=True)
@@ -25,31 +26,34 @@ class Station:
     priority: int
 
 
-def _text(raw):
+def _text(raw: bytes) -> str:
     return raw.decode("latin-1").strip()
 
 
-def station(key):
+def station(key: Union[str, int], *, station_file: Optional[str] = None) -> Station:
     """The first station whose identifier, else name, else five-digit WMO
     number equals `key` (letter case ignored; an int is taken as a WMO
     number). Raises ``KeyError`` when no station matches."""
-    if isinstance(key, int):
+    if isinstance(key, int) and not isinstance(key, bool):
         key = f"{key:05d}"
     if not isinstance(key, str) or not key or "\0" in key:
         raise KeyError(key)
-    rec = _lib.CtyRecord()
-    with _lib.LOCK:
-        found = _lib.CTY_get(None, key.encode("latin-1", "replace"), ctypes.byref(rec))
-    if found != 1:
+    try:
+        raw = key.encode("latin-1")
+    except UnicodeEncodeError:
+        raise KeyError(key) from None
+    found = _qmx.station(_settings.station_path(station_file=station_file), raw.decode("latin-1"))
+    if found is None:
         raise KeyError(key)
+    sid, name, state, country, prior, lat, lon, elev, wmo = found
     return Station(
-        id=_text(rec.id),
-        name=_text(rec.name),
-        state=_text(rec.state),
-        country=_text(rec.country),
-        lat=float(rec.lat),
-        lon=float(rec.lon),
-        elevation=None if rec.elev == -9999 else float(rec.elev),
-        wmo=None if rec.wmo in (-9999, 0) else int(rec.wmo),
-        priority=int(rec.prior),
+        id=_text(sid),
+        name=_text(name),
+        state=_text(state),
+        country=_text(country),
+        lat=lat,
+        lon=lon,
+        elevation=None if elev == _MISSING else elev,
+        wmo=None if wmo in (-9999, 0) else wmo,
+        priority=prior,
     )

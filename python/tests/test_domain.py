@@ -7,6 +7,8 @@ import pytest
 
 import qmx
 
+from conftest import COMMAND_DIR, COMMAND_ENV
+
 np = pytest.importorskip("numpy")
 
 # One domain of every projection family, as domain texts.
@@ -32,7 +34,7 @@ def dezevir(domain, conversion, a, b):
     if not exe:
         pytest.skip("QMX_DEZEVIR not set")
     out = subprocess.run([exe, "-pd", domain, conversion, f"{a!r},{b!r}"], capture_output=True, text=True,
-                         check=True).stdout.split()
+                         check=True, cwd=COMMAND_DIR, env=COMMAND_ENV).stdout.split()
     return [float(v) for v in out[-1].split(",")]
 
 
@@ -94,8 +96,9 @@ def test_shapes_kinds_and_nan():
     x, y = qmx.Domain("or,45,10,40,40,1,1").earth_to_proj([-45.0, 45.0], [-170.0, 10.0])
     assert math.isnan(x[0]) and math.isnan(y[0])
     assert x[1] == pytest.approx(0.0, abs=1e-9) and y[1] == pytest.approx(0.0, abs=1e-9)
+    # Inputs broadcast as NumPy's do; shapes that do not broadcast raise.
     with pytest.raises(ValueError):
-        d.earth_to_proj([1.0, 2.0], [1.0])
+        d.earth_to_proj([1.0, 2.0, 3.0], [1.0, 2.0])
     with pytest.raises(ValueError):
         d.earth_to_proj(np.zeros(3), np.zeros(2))
     # The caller's array is read, never written, NaN or not.

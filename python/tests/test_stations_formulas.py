@@ -29,20 +29,22 @@ def test_station_list_to_grid_points():
 
 
 # Values from the usual textbook formulas (Bolton 1980 and kin), to their
-# precision: the library's own constants differ in the last digits.
+# precision: the library's own constants differ in the last digits. The
+# arguments in MetPy's order: pressure first, then temperature, then dew
+# point; relative humidity in percent.
 KNOWN = [
-    (qmx.potential_temperature, (300.0, 850.0), 314.26, 0.1),
-    (qmx.potential_temperature, (273.15, 1000.0), 273.15, 0.01),
-    (qmx.mixing_ratio, (283.15, 1000.0), 7.7, 0.1),
-    (qmx.dewpoint, (293.15, 100.0), 293.15, 0.05),
-    (qmx.dewpoint, (293.15, 50.0), 282.4, 0.3),
-    (qmx.relative_humidity, (293.15, 293.15), 100.0, 0.01),
-    (qmx.equivalent_potential_temperature, (303.15, 293.15, 1000.0), 348.0, 3.0),
-    (qmx.lcl_pressure, (303.15, 293.15, 1000.0), 875.0, 10.0),
-    (qmx.wet_bulb, (303.15, 293.15, 1000.0), 295.3, 1.0),
-    (qmx.heat_index, (305.37, 299.82), 316.0, 4.0),
-    (qmx.wind_chill, (263.15, 10.0), 252.85, 0.2),
-    (qmx.wind_chill, (290.0, 1.0), 290.0, 0.01),
+    (qmx.potential_temperature, (850.0, 300.0), 314.26, 0.1),
+    (qmx.potential_temperature, (1000.0, 273.15), 273.15, 0.01),
+    (qmx.saturation_mixing_ratio, (1000.0, 283.15), 7.7, 0.1),
+    (qmx.dewpoint_from_relative_humidity, (293.15, 100.0), 293.15, 0.05),
+    (qmx.dewpoint_from_relative_humidity, (293.15, 50.0), 282.4, 0.3),
+    (qmx.relative_humidity_from_dewpoint, (293.15, 293.15), 100.0, 0.01),
+    (qmx.equivalent_potential_temperature, (1000.0, 303.15, 293.15), 348.0, 3.0),
+    (lambda p, t, td: qmx.lcl(p, t, td)[0], (1000.0, 303.15, 293.15), 875.0, 10.0),
+    (qmx.wet_bulb_temperature, (1000.0, 303.15, 293.15), 295.3, 1.0),
+    (qmx.heat_index_from_dewpoint, (305.37, 299.82), 316.0, 4.0),
+    (qmx.windchill, (263.15, 10.0), 252.85, 0.2),
+    (qmx.windchill, (290.0, 1.0), 290.0, 0.01),
     (qmx.great_circle_distance, (0.0, 0.0, 0.0, 90.0), 6371.3 * math.pi / 2, 0.5),
 ]
 
@@ -55,20 +57,21 @@ def test_formulas_give_known_values(fn, args, value, tol):
 def test_formulas_over_sequences_and_arrays():
     np = pytest.importorskip("numpy")
     t = np.array([[280.0, 290.0], [300.0, 310.0]])
-    theta = qmx.potential_temperature(t, 850.0)
+    theta = qmx.potential_temperature(850.0, t)
     assert theta.shape == (2, 2)
-    assert theta[1, 0] == qmx.potential_temperature(300.0, 850.0)
-    assert qmx.potential_temperature([280.0, 300.0], 850.0) == [theta[0, 0], theta[1, 0]]
+    assert theta[1, 0] == qmx.potential_temperature(850.0, 300.0)
+    assert qmx.potential_temperature(850.0, [280.0, 300.0]) == [theta[0, 0], theta[1, 0]]
     # Outside a formula's domain and for NaN inputs the result is NaN.
-    bad = qmx.potential_temperature(np.array([-5.0, np.nan, 300.0]), 850.0)
+    bad = qmx.potential_temperature(850.0, np.array([-5.0, np.nan, 300.0]))
     assert math.isnan(bad[0]) and math.isnan(bad[1]) and not math.isnan(bad[2])
     with pytest.raises(ValueError):
-        qmx.mixing_ratio([1.0, 2.0], [1.0])
+        qmx.mixing_ratio([1.0, 2.0, 3.0], [1.0, 2.0])
     with pytest.raises(TypeError):
-        qmx.dewpoint(300.0)
+        qmx.dewpoint_from_relative_humidity(300.0)
 
 
 def test_docstrings_state_units():
     for name in qmx.formulas.__all__:
         doc = getattr(qmx, name).__doc__
-        assert "(K)" in doc or "(km)" in doc or "(hPa)" in doc or "(g/kg)" in doc or "(percent)" in doc
+        assert "(K)" in doc or "(km)" in doc or "(hPa)" in doc or "(g/kg)" in doc or "(percent" in doc \
+            or "(m)" in doc or "(W/m^2)" in doc or "Fahrenheit" in doc

@@ -3,9 +3,15 @@
 // input, however awkward, yields NaN or an infinity.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "calc/calc.h"
@@ -336,6 +342,82 @@ TEST(CalcComfort, HumitureIsInKelvinOnBothBranches) {
     EXPECT_EQ(below, 300.0f);
     EXPECT_GT(above, 300.0f);
     EXPECT_LT(above, 300.05f);
+}
+
+// The array forms against the per-value functions, bit for bit, over
+// values that reach every guard (missing, NaN, infinities, zero, negative,
+// the 100 boundary between vapour pressures and temperatures, pressures
+// beyond the ranges) mixed with ordinary ones, out of place and in place.
+template <size_t K, typename One, typename Many>
+void check_array_form(const char *why, One one, Many many) {
+    SCOPED_TRACE(why);
+    const std::vector<float> pool = {kMiss,   kNaN,    kInf,   -kInf,  -1.0f,   0.0f,    2.0f,
+                                     50.0f,   99.9f,   100.0f, 100.1f, 226.32f, 263.15f, 273.15f,
+                                     293.15f, 306.15f, 310.0f, 850.0f, 1000.0f, 1100.5f, 2500.0f};
+    constexpr size_t n = 3000;
+    std::mt19937 gen(12345);
+    std::uniform_int_distribution<size_t> pick(0, 2 * pool.size());
+    std::uniform_real_distribution<float> any(-20.0f, 1200.0f);
+    std::array<std::vector<float>, K> in;
+    for (auto &col : in) {
+        col.resize(n);
+        for (float &v : col) {
+            const size_t k = pick(gen);
+            v = k < pool.size() ? pool[k] : any(gen);
+        }
+    }
+    std::vector<float> out(n);
+    auto call_many = [&](float *dst) {
+        std::apply([&](auto &...col) { many(n, col.data()..., dst); }, in);
+    };
+    call_many(out.data());
+    for (size_t i = 0; i < n; ++i) {
+        const float want = std::apply([&](auto &...col) { return one(col[i]...); }, in);
+        ASSERT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(want)) << "row " << i;
+    }
+    // In place: the result overwrites the first argument.
+    const std::vector<float> first = in[0];
+    std::apply(
+        [&](auto &col0, auto &...rest) { many(n, col0.data(), rest.data()..., col0.data()); }, in);
+    EXPECT_EQ(0, std::memcmp(in[0].data(), out.data(), n * sizeof(float)));
+    in[0] = first;
+    // Nothing for n = 0 or a null pointer.
+    float untouched = 1.5f;
+    std::apply([&](auto &...col) { many(0, col.data()..., &untouched); }, in);
+    std::apply([&](auto &...col) { many(1, col.data()..., nullptr); }, in);
+    EXPECT_EQ(untouched, 1.5f);
+}
+
+TEST(CalcArrays, EveryArrayFormMatchesItsFunctionBitForBit) {
+    check_array_form<1>("vapor_pr", vapor_pr, vapor_pr_array);
+    check_array_form<1>("temp_vapor_pr", temp_vapor_pr, temp_vapor_pr_array);
+    check_array_form<2>("dew_temp", dew_temp, dew_temp_array);
+    check_array_form<2>("rel_hum", rel_hum, rel_hum_array);
+    check_array_form<2>("mix_ratio", mix_ratio, mix_ratio_array);
+    check_array_form<2>("spec_hum", spec_hum, spec_hum_array);
+    check_array_form<2>("temp_on_mixrat", temp_on_mixrat, temp_on_mixrat_array);
+    check_array_form<2>("pot_temp", pot_temp, pot_temp_array);
+    check_array_form<2>("temp_on_dryad", temp_on_dryad, temp_on_dryad_array);
+    check_array_form<3>("virt_temp", virt_temp, virt_temp_array);
+    check_array_form<3>("virt_pot_temp", virt_pot_temp, virt_pot_temp_array);
+    check_array_form<2>("thetae_on_satad", thetae_on_satad, thetae_on_satad_array);
+    check_array_form<2>("temp_on_satad", temp_on_satad, temp_on_satad_array);
+    check_array_form<3>("lcl_pres", lcl_pres, lcl_pres_array);
+    check_array_form<3>("lcl_temp", lcl_temp, lcl_temp_array);
+    check_array_form<3>("eq_pot_temp", eq_pot_temp, eq_pot_temp_array);
+    check_array_form<3>("wet_bulb", wet_bulb, wet_bulb_array);
+    check_array_form<3>("wet_bulb_pot_temp", wet_bulb_pot_temp, wet_bulb_pot_temp_array);
+    check_array_form<3>("conv_temp", conv_temp, conv_temp_array);
+    check_array_form<5>("interp_temp", interp_temp, interp_temp_array);
+    check_array_form<2>("wind_chill_temp", wind_chill_temp, wind_chill_temp_array);
+    check_array_form<2>("wind_chill_temp2", wind_chill_temp2, wind_chill_temp2_array);
+    check_array_form<2>("wind_chill", wind_chill, wind_chill_array);
+    check_array_form<2>("heat_index", heat_index, heat_index_array);
+    check_array_form<2>("humiture", humiture, humiture_array);
+    check_array_form<2>("temp_hum_index", temp_hum_index, temp_hum_index_array);
+    check_array_form<2>("sfc_pr_alt", sfc_pr_alt, sfc_pr_alt_array);
+    check_array_form<1>("pres_alt", pres_alt, pres_alt_array);
+    check_array_form<4>("calc_earth_dist", calc_earth_dist, calc_earth_dist_array);
 }
 
 } // namespace
