@@ -349,7 +349,7 @@ int main(int argc, char **argv) {
     const size_t n = values.size();
     // Both values on the command line: a script wants bare numbers, so the
     // default level drops the banner and labels (an explicit level wins).
-    if (n == 2) MESS_set(20, 0xFF);
+    if (n == 2) MESS_set(MESS_LEVEL_SET_DEFAULT, MESS_QUIET);
 
     MESS_print_prog("DOMAIN TRANSFORMATION");
 

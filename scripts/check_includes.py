@@ -63,7 +63,8 @@ def main():
                 if not os.path.isfile(os.path.join(LIB, inc)):
                     continue  # not a library header
                 other = module_of(inc)
-                if other is None or other == own:
+                # The public missing value (util/missing.h) is shared too.
+                if other is None or other == own or other == "missing":
                     continue
                 where = "lib/%s includes %s" % (rel, inc)
                 if inc.endswith("_testing.h"):

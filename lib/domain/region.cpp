@@ -321,7 +321,7 @@ bool read_region(const char *text, DomainRecord *dom) {
         return true;
     }
     if (DOM_search_file(kRegionFile, text, spec, sizeof spec) == 1) return decode_nested(spec, dom);
-    if (DOM_get_def_region(text, dom) == 0) dom->proj = -1;
+    if (DOM_get_def_region(text, dom) == 0) dom->proj = P::kNone;
     return true;
 }
 
@@ -392,11 +392,11 @@ int DOM_init(DomainRecord *dom) {
 }
 
 int DOM_proj_str(const char *str) {
-    if (!str) return -1;
+    if (!str) return P::kNone;
     for (const Keyword &k : kKeywords)
         if (keyword_matches(str, k)) return k.code;
     if (iequals(str, "miss")) return kMissing;
-    return -1;
+    return P::kNone;
 }
 
 int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int f1, int f2, int f3,
@@ -433,7 +433,7 @@ int DOM_set_params(int count, const char *const *fields, DomainRecord *dom, int 
         switch (code) {
         case kProj:
             dom->proj = DOM_proj_str(field);
-            ok = dom->proj != -1;
+            ok = dom->proj != P::kNone;
             if (ok) read_proj_options(field, dom);
             break;
         case kPlon:

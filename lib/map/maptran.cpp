@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "console/mess.h"
 #include "map/maptran_internal.h"
 #include "map/maptran_testing.h"
 
@@ -171,7 +172,7 @@ DomainRecord *MAP_get_domain(DomainRecord *record) {
 }
 
 int MAP_print_domain(void) {
-    DOM_print(15, &st.domain);
+    DOM_print(MESS_PRINT, &st.domain);
     return 0;
 }
 

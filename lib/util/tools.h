@@ -6,9 +6,9 @@
 #include <stdio.h>
 #include <stdint.h>
 
-/* The missing value of every integer and real in the library. */
-#define QMX_MISSING (-9999)
-#define QMX_MISSING_F (-9999.0f)
+/* The missing value of every integer and real in the library: QMX_MISSING
+ * and QMX_MISSING_F. */
+#include "util/missing.h"
 
 #ifdef __cplusplus
 extern "C" {

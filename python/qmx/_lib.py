@@ -21,17 +21,31 @@ import os
 import sys
 import threading
 
-MISSING = -9999.0
+# The library's named codes that the package uses, under their C names
+# (the C headers hold the numbers; scripts/check_codes.py checks that these
+# copies agree with them).
+QMX_MISSING = -9999  # util/missing.h
+DOM_PROJ_NONE = -1  # domain/region.h
+DOM_PROJ_PS = 1  # the map projections: DOM_PROJ_PS to DOM_PROJ_SATELLITE
+DOM_PROJ_SATELLITE = 9
+RES_OPT_CITY_FILE = 6  # resource/resrc.h
+RES_OPT_FILE_PATH = 48
+RES_OPT_MESSAGE = 73
+RES_OPT_STAT_PRIOR = 98
+MESS_LEVEL_SET_DEFAULT = 20  # console/mess.h
+MESS_QUIET = 0xFF
+
+MISSING = float(QMX_MISSING)
 
 # Option codes of the resources a library caller needs: the message option
 # (qmxmess), the data directory (qmxfile), the station database (qmxcity)
 # and the station priority limit.
-_RES_KEYS = (73, 48, 6, 98)
+_RES_KEYS = (RES_OPT_MESSAGE, RES_OPT_FILE_PATH, RES_OPT_CITY_FILE, RES_OPT_STAT_PRIOR)
 
 # Print, error and warning classes: progress messages stay quiet unless the
 # caller asks for them (qmxmess or the message option of a defaults file).
-_MESS_SET_UNLESS_SET = 20
-_MESS_LEVEL_WARN = 0xFF
+_MESS_SET_UNLESS_SET = MESS_LEVEL_SET_DEFAULT
+_MESS_LEVEL_WARN = MESS_QUIET
 
 LOCK = threading.RLock()
 

@@ -43,13 +43,13 @@ class Domain:
         rec = _lib.DomainRecord()
         with _lib.LOCK:
             code = _lib.DOM_decode(raw, ctypes.byref(rec))
-        if code < 0 or rec.proj in (-1, -9999):
+        if code < 0 or rec.proj in (_lib.DOM_PROJ_NONE, _lib.QMX_MISSING):
             raise ValueError(f"qmx.Domain: invalid domain text {text!r} (DOM_decode: Invalid plot domain)")
         self.text = text
         self._rec = rec
         self._key = _record_tuple(rec)
         # The map projections (codes 1 to 9) write every output.
-        self._prefill = not 1 <= rec.proj <= 9
+        self._prefill = not _lib.DOM_PROJ_PS <= rec.proj <= _lib.DOM_PROJ_SATELLITE
         with _lib.LOCK:
             self._install()
             limits = (ctypes.c_float * 4)()
@@ -64,7 +64,7 @@ class Domain:
     def __getattr__(self, name):
         if name in _FIELDS:
             value = getattr(self._rec, name)
-            if value == -9999:
+            if value == _lib.QMX_MISSING:
                 return None
             return int(value) if name in _INT_FIELDS else float(value)
         raise AttributeError(name)

@@ -49,7 +49,7 @@ def station(key):
         country=_text(rec.country),
         lat=float(rec.lat),
         lon=float(rec.lon),
-        elevation=None if rec.elev == -9999 else float(rec.elev),
-        wmo=None if rec.wmo in (-9999, 0) else int(rec.wmo),
+        elevation=None if rec.elev == _lib.QMX_MISSING else float(rec.elev),
+        wmo=None if rec.wmo in (_lib.QMX_MISSING, 0) else int(rec.wmo),
         priority=int(rec.prior),
     )
