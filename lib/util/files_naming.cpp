@@ -513,7 +513,19 @@ int FILE_set_name(const char *request_in) {
     FILE_add_path(RES_get("file_path"), file.c_str(), path.data(), path.size());
     std::FILE *fp = qf::open_regular(path.data(), "FILE_set_name");
     if (fp == nullptr) {
+        // path.data() is never null here (path is not empty). GCC 12, once
+        // open_regular's null test is inlined (the library's own functions are
+        // hidden, so no longer interposable), follows that test's branch to
+        // this %s and reports a null argument: -Wformat-overflow's known false
+        // positive.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-overflow"
+#endif
         MESS_print(MESS_WARN, "FILE_set_name: No file name convention file: %s\n", path.data());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         qf::use_request_as_template(request);
         return 0;
     }
