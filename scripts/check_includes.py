@@ -63,8 +63,9 @@ def main():
                 if not os.path.isfile(os.path.join(LIB, inc)):
                     continue  # not a library header
                 other = module_of(inc)
-                # The public missing value (util/missing.h) is shared too.
-                if other is None or other == own or other == "missing":
+                # The public missing value (util/missing.h) and the export
+                # markers (qmx_export.h) are shared too.
+                if other is None or other == own or other in ("missing", "qmx_export"):
                     continue
                 where = "lib/%s includes %s" % (rel, inc)
                 if inc.endswith("_testing.h"):

@@ -22,9 +22,12 @@
 #ifndef QMX_CALC_CALC_H
 #define QMX_CALC_CALC_H
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Moisture. */
 
@@ -135,6 +138,7 @@ float pres_alt(float p);
  * of radius 6371.3 km; 0 for a point and itself. */
 float calc_earth_dist(float lat1, float lon1, float lat2, float lon2);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

@@ -12,6 +12,8 @@
 
 #include <stdio.h>
 
+#include "qmx_export.h"
+
 #define MESS_PRINT 0xFu
 #define MESS_ERROR 0x30u
 #define MESS_WARN 0xC0u
@@ -52,6 +54,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Writes the formatted message to every active destination (copy file,
  * message file, terminal) when `cls` shares a bit with the level. Classes with
@@ -117,6 +120,7 @@ int MESS_set_page(int page);
  * character from standard input and restarts the line count. Returns 0. */
 int MESS_hold(unsigned int cls, const char *prompt);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

@@ -6,9 +6,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Projection codes of DomainRecord.proj. The numbers are stored in region
  * files and domain texts and never change. Every family of codes the library
@@ -164,6 +167,7 @@ int DOM_get_prior(void);
 int DOM_set_loc_prior(int prior);
 int DOM_get_loc_prior(void);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

@@ -22,10 +22,12 @@
 #include <stddef.h>
 
 #include "domain/region.h"
+#include "qmx_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* A map domain or diagram frame with its derived constants. Opaque;
  * created by qmx_domain_create or qmx_domain_from_record, released with
@@ -106,10 +108,8 @@ int qmx_domain_proj_to_grid(const qmx_domain *domain, float x, float y, float *g
 /* The chains of dezevir: earth2grid is MAP_tran then MAP_grid_untran,
  * grid2earth MAP_grid_tran then MAP_untran; a point that fails a step is
  * -9999.0 in both outputs and gives 0. Returns 1 on success. */
-int qmx_domain_earth_to_grid(const qmx_domain *domain, float lat, float lon, float *gx,
-                             float *gy);
-int qmx_domain_grid_to_earth(const qmx_domain *domain, float gx, float gy, float *lat,
-                             float *lon);
+int qmx_domain_earth_to_grid(const qmx_domain *domain, float lat, float lon, float *gx, float *gy);
+int qmx_domain_grid_to_earth(const qmx_domain *domain, float gx, float gy, float *lat, float *lon);
 
 /* ---- Array forms: n points, (a[i], b[i]) in, (x[i], y[i]) out ----
  *
@@ -141,6 +141,7 @@ float qmx_domain_dir_adj(const qmx_domain *domain, float dir, float x, float y);
  * north (MAP_undir_adj). */
 float qmx_domain_undir_adj(const qmx_domain *domain, float dir, float x, float y);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

@@ -13,9 +13,12 @@
 #ifndef QMX_RESOURCE_FLAG_H
 #define QMX_RESOURCE_FLAG_H
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 #define FLAG_NUM 30      /* flags 0 to 29 */
 #define FLAG_NUM_PLOT 13 /* plot switches 0 to 12 */
@@ -74,6 +77,7 @@ int FLAG_getplot(int sw);
  * returns 0. */
 int FLAG_resetplot(int value);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

@@ -6,9 +6,12 @@
 
 #include <stddef.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Data-type codes: how a resource text is converted, or which global setting
  * it drives.  "Global" types act without a destination. */
@@ -251,6 +254,7 @@ int RES_help_print(const char *name, const int *keys, const int *positional);
  * catalogue is printed with "%d\n" on standard output.  Returns 1. */
 int RES_help_item(int code);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif
