@@ -73,7 +73,7 @@ const BenchFile &wmo_file(bool shared) {
 }
 
 void load(const BenchFile &f) {
-    MESS_set(10, MESS_ERROR);
+    MESS_set(MESS_LEVEL_SET_ALWAYS, MESS_ERROR);
     RES_put("file_path", f.dir.c_str());
     DomainRecord d; // the whole earth: every station is kept
     DOM_decode("ll,0,0,361,181,1,1", &d);

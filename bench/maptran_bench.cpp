@@ -56,7 +56,7 @@ DomainRecord make_domain(int proj) {
     d.ny = 17;
     d.dx = 1.2f;
     d.dy = 1.2f;
-    if (proj == 1) {
+    if (proj == DOM_PROJ_PS) {
         d.plat = 90.0f; // north polar aspect, true at 60 N
         d.plon = -100.0f;
         d.param1 = 60.0f;
@@ -71,7 +71,7 @@ DomainRecord make_domain(int proj) {
 
 void install(int proj) {
     // Errors only: the decoder and the set-up must not flood the output.
-    MESS_set(10, MESS_ERROR);
+    MESS_set(MESS_LEVEL_SET_ALWAYS, MESS_ERROR);
     const DomainRecord d = make_domain(proj);
     MAP_domain(&d);
 }
@@ -157,7 +157,7 @@ void BM_MAP_grid_untran(benchmark::State &state) {
 }
 
 void BM_DOM_decode(benchmark::State &state) {
-    MESS_set(10, MESS_ERROR);
+    MESS_set(MESS_LEVEL_SET_ALWAYS, MESS_ERROR);
     for (auto _ : state) {
         DomainRecord d;
         benchmark::DoNotOptimize(DOM_decode("ps,40,-100,25,17,1.2,1.2", &d));
@@ -169,7 +169,7 @@ void BM_DOM_decode(benchmark::State &state) {
 // Argument: the projection code (1 polar stereographic, 4 Lambert
 // conformal).
 void projections(benchmark::internal::Benchmark *b) {
-    b->ArgName("proj")->Arg(1)->Arg(4);
+    b->ArgName("proj")->Arg(DOM_PROJ_PS)->Arg(DOM_PROJ_LAMBERT);
 }
 
 } // namespace

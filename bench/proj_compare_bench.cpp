@@ -255,25 +255,28 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"polar stereographic", 1, 60, -100, 60, -9999,
+    {"polar stereographic", DOM_PROJ_PS, 60, -100, 60, -9999,
      "+proj=stere +lat_0=90 +lat_ts=60 +lon_0=-100 +R=6371220", 30, 80, -150, -50},
-    {"latitude-longitude", 2, 0, 0, -9999, -9999, "+proj=eqc +R=6371220", -80, 80, -170, 170},
-    {"Mercator", 3, 20, -60, -9999, -9999, "+proj=merc +lon_0=-60 +R=6371220", -10, 50, -100, -20},
-    {"Lambert conformal", 4, 40, -100, 30, 60,
+    {"latitude-longitude", DOM_PROJ_LATLON, 0, 0, -9999, -9999, "+proj=eqc +R=6371220", -80, 80,
+     -170, 170},
+    {"Mercator", DOM_PROJ_MERCATOR, 20, -60, -9999, -9999, "+proj=merc +lon_0=-60 +R=6371220", -10,
+     50, -100, -20},
+    {"Lambert conformal", DOM_PROJ_LAMBERT, 40, -100, 30, 60,
      "+proj=lcc +lat_1=30 +lat_2=60 +lat_0=40 +lon_0=-100 +R=6371220", 20, 60, -130, -70},
-    {"orthographic", 5, 40, -100, -9999, -9999, "+proj=ortho +lat_0=40 +lon_0=-100 +R=6371220", 10,
-     70, -140, -60},
-    {"gnomonic", 6, 40, -100, -9999, -9999, "+proj=gnom +lat_0=40 +lon_0=-100 +R=6371220", 20, 60,
-     -130, -70},
-    {"Mollweide", 7, 0, 0, -9999, -9999, "+proj=moll +lon_0=0 +R=6371220", -80, 80, -170, 170},
-    {"Lambert azimuthal", 8, 40, -100, -9999, -9999, "+proj=laea +lat_0=40 +lon_0=-100 +R=6371220",
-     10, 70, -140, -60},
-    {"satellite", 9, 0, -75, -9999, -9999, "+proj=geos +h=35789780 +lon_0=-75 +sweep=x +R=6371220",
-     -60, 60, -135, -15},
+    {"orthographic", DOM_PROJ_ORTHOGRAPHIC, 40, -100, -9999, -9999,
+     "+proj=ortho +lat_0=40 +lon_0=-100 +R=6371220", 10, 70, -140, -60},
+    {"gnomonic", DOM_PROJ_GNOMONIC, 40, -100, -9999, -9999,
+     "+proj=gnom +lat_0=40 +lon_0=-100 +R=6371220", 20, 60, -130, -70},
+    {"Mollweide", DOM_PROJ_MOLLWEIDE, 0, 0, -9999, -9999, "+proj=moll +lon_0=0 +R=6371220", -80, 80,
+     -170, 170},
+    {"Lambert azimuthal", DOM_PROJ_LAMBERT_AZIMUTHAL, 40, -100, -9999, -9999,
+     "+proj=laea +lat_0=40 +lon_0=-100 +R=6371220", 10, 70, -140, -60},
+    {"satellite", DOM_PROJ_SATELLITE, 0, -75, -9999, -9999,
+     "+proj=geos +h=35789780 +lon_0=-75 +sweep=x +R=6371220", -60, 60, -135, -15},
 };
 
 void install(const Case &c) {
-    MESS_set(10, MESS_ERROR);
+    MESS_set(MESS_LEVEL_SET_ALWAYS, MESS_ERROR);
     DomainRecord d;
     DOM_init(&d);
     d.proj = c.proj;

@@ -448,10 +448,10 @@ int main(int argc, char **argv) {
     const size_t n = values.size();
     // Both values on the command line: a script wants bare numbers, so the
     // default level drops the banner and labels (an explicit level wins).
-    if (n == 2) MESS_set(20, 0xFF);
+    if (n == 2) MESS_set(MESS_LEVEL_SET_DEFAULT, MESS_QUIET);
     // Several stream words are one request like a single one.
     if (n > 2 && std::all_of(values.begin() + 1, values.end(), is_stream_word))
-        MESS_set(qmx::mess::kSetDefault, qmx::mess::kQuiet);
+        MESS_set(MESS_LEVEL_SET_DEFAULT, MESS_QUIET);
     // The paging pause waits for an answer on standard input: only a user at
     // a terminal, reading the pages there, can give one, and the next line
     // of a stream must never be taken for it.

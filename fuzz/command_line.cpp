@@ -20,9 +20,14 @@ namespace {
 // help, batch, message, file_path, plot_domain, grid_domain, region,
 // stat_prior, parameter, city_file, hour, file_param, device, plot_type,
 // draw, con_base, icon, grid_type, filename (copy), con_path (path).
-constexpr int kKeys[] = {57, 3,  73, 48, 84, 110, 96, 98, 83, 6, 58,
-                         47, 46, 89, 44, 35, 59,  56, 49, 39, 0};
-constexpr int kPositional[] = {104, 0};
+constexpr int kKeys[] = {RES_OPT_HELP,      RES_OPT_BATCH,       RES_OPT_MESSAGE,
+                         RES_OPT_FILE_PATH, RES_OPT_PLOT_DOMAIN, RES_OPT_GRID_DOMAIN,
+                         RES_OPT_REGION,    RES_OPT_STAT_PRIOR,  RES_OPT_PARAMETER,
+                         RES_OPT_CITY_FILE, RES_OPT_HOUR,        RES_OPT_FILE_PARAM,
+                         RES_OPT_DEVICE,    RES_OPT_PLOT_TYPE,   RES_OPT_DRAW,
+                         RES_OPT_CON_BASE,  RES_OPT_ICON,        RES_OPT_GRID_TYPE,
+                         RES_OPT_FILENAME,  RES_OPT_CON_PATH,    0};
+constexpr int kPositional[] = {RES_OPT_VALUE, 0};
 
 } // namespace
 

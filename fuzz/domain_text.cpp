@@ -3,6 +3,7 @@
 // conversion chains of the command on the decoded domain.
 #include <cstdint>
 
+#include "console/mess.h"
 #include "domain/region.h"
 #include "fuzz_common.h"
 #include "map/maptran.h"
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         DomainRecord dom;
         DOM_init(&dom);
         if (DOM_decode(text.c_str(), &dom) < 1) return;
-        DOM_print(0xF00u, &dom);
+        DOM_print(MESS_MESS, &dom);
         if (MAP_domain(&dom) != 0) return;
         float x = 0, y = 0, lat = 0, lon = 0, gx = 0, gy = 0;
         MAP_tran(dom.clat, dom.clon, &x, &y);

@@ -49,7 +49,7 @@ CtyRecord station(const char *name, const char *state, const char *country, cons
 DomainRecord world() {
     DomainRecord d;
     DOM_init(&d);
-    d.proj = 2;
+    d.proj = DOM_PROJ_LATLON;
     d.clat = 0.0f;
     d.clon = 0.0f;
     d.nx = 361;

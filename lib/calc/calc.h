@@ -23,10 +23,12 @@
 #define QMX_CALC_CALC_H
 
 #include <stddef.h>
+#include "qmx_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Moisture. */
 
@@ -174,6 +176,7 @@ void pres_alt_array(size_t n, const float *p, float *out);
 void calc_earth_dist_array(size_t n, const float *lat1, const float *lon1, const float *lat2,
                            const float *lon2, float *out);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

@@ -12,6 +12,8 @@
 
 #include <stdio.h>
 
+#include "qmx_export.h"
+
 #define MESS_PRINT 0xFu
 #define MESS_ERROR 0x30u
 #define MESS_WARN 0xC0u
@@ -22,9 +24,37 @@
 #define MESS_OUT4 0xF000000u
 #define MESS_DEBUG 0xF0000000u
 
+/* Masks made of the classes. */
+#define MESS_NONE 0x0u                                   /* no class: silent */
+#define MESS_ALL 0xFFFFFFFFu                             /* every class */
+#define MESS_STDERR (MESS_ERROR | MESS_WARN)             /* the classes of standard error */
+#define MESS_QUIET (MESS_PRINT | MESS_ERROR | MESS_WARN) /* results, errors and warnings */
+
+/* A level word's trailing letter a to d ("warnc", "debugd") keeps one bit of
+ * each 4-bit group: MESS_DEBUG & MESS_PART_D is the fourth debug bit. */
+#define MESS_PART_A 0x11111111u
+#define MESS_PART_B 0x22222222u
+#define MESS_PART_C 0x44444444u
+#define MESS_PART_D 0x88888888u
+
+/* Codes of MESS_set: remove, set or add the mask. The first three count as
+ * an explicit setting; the ALWAYS ones act without counting; the DEFAULT
+ * ones act only while no explicit setting was made (a program's default
+ * level, which the user's setting overrides). */
+#define MESS_LEVEL_REMOVE (-1)
+#define MESS_LEVEL_SET 0
+#define MESS_LEVEL_ADD 1
+#define MESS_LEVEL_REMOVE_ALWAYS 9
+#define MESS_LEVEL_SET_ALWAYS 10
+#define MESS_LEVEL_ADD_ALWAYS 11
+#define MESS_LEVEL_REMOVE_DEFAULT 19
+#define MESS_LEVEL_SET_DEFAULT 20
+#define MESS_LEVEL_ADD_DEFAULT 21
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Writes the formatted message to every active destination (copy file,
  * message file, terminal) when `cls` shares a bit with the level. Classes with
@@ -52,9 +82,10 @@ int MESS_check_set(void);
 /* Lines per screenful in automatic paging (initially 22). */
 int MESS_get_max_lines(void);
 
-/* Changes the level. Codes -1/0/1 remove/set/add and count as an explicit
- * setting; 9/10/11 remove/set/add always, without counting; 19/20/21
- * remove/set/add only while no explicit setting was made. "Set" fills
+/* Changes the level. Codes -1/0/1 (MESS_LEVEL_REMOVE, _SET, _ADD)
+ * remove/set/add and count as an explicit setting; 9/10/11 (the _ALWAYS
+ * codes) remove/set/add always, without counting; 19/20/21 (the _DEFAULT
+ * codes) remove/set/add only while no explicit setting was made. "Set" fills
  * downward: every bit below the highest bit of `mask` is set too (bit 31 gives
  * all ones, 0 gives 0). Other codes change nothing. Returns 0. */
 int MESS_set(int code, unsigned int mask);
@@ -96,6 +127,7 @@ int MESS_set_page(int page);
  * character from standard input and restarts the line count. Returns 0. */
 int MESS_hold(unsigned int cls, const char *prompt);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

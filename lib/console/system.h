@@ -7,9 +7,12 @@
 
 #include <stddef.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* The version text "5.58.3-CYGWIN-X11" (static storage). */
 const char *QMX_version(void);
@@ -132,6 +135,7 @@ float QMX_elapse_time(void);
  * when it cannot be read. 64-bit, since the size often exceeds 2^31. */
 long long QMX_get_virt_mem(void);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

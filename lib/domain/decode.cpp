@@ -309,7 +309,7 @@ bool read_region(const char *text, DomainRecord *dom, Context &cx) {
     if (find_region(kRegionFile, text, spec, cx)) return decode_nested(spec, dom, cx);
     std::string why;
     if (!builtin_region(text, dom, cx.lookup, why)) {
-        dom->proj = -1;
+        dom->proj = P::kNone;
         cx.why = why.empty() ? "no region or projection \"" + std::string(text) + "\"" : why;
     }
     return true;
@@ -380,7 +380,7 @@ int set_params_in(int count, const char *const *fields, DomainRecord *dom, const
         switch (code) {
         case kProj:
             dom->proj = proj_code(field);
-            ok = dom->proj != -1;
+            ok = dom->proj != P::kNone;
             if (ok) read_proj_options(field, dom);
             break;
         case kPlon:
@@ -556,11 +556,11 @@ bool builtin_region(const char *name, DomainRecord *dom, const Lookup &lookup, s
 }
 
 int proj_code(const char *str) {
-    if (!str) return -1;
+    if (!str) return P::kNone;
     for (const Keyword &k : kKeywords)
         if (keyword_matches(str, k)) return k.code;
     if (iequals(str, "miss")) return kMissing;
-    return -1;
+    return P::kNone;
 }
 
 std::string check(const DomainRecord &d, bool strict) {

@@ -6,9 +6,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* One menu item. A table is an array of items: item 0 is the back item,
  * items 1 onward the choices; the table ends at the first null label. */
@@ -47,6 +50,7 @@ const char *MENU_get_abbr(int value, const MenuItem *menu);
  * or no item has the value. */
 int MENU_check(int value, const MenuItem *menu, int context);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

@@ -6,9 +6,52 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
+
+/* Projection codes of DomainRecord.proj. The numbers are stored in region
+ * files and domain texts and never change. Every family of codes the library
+ * takes or gives has upper-case names with its module's prefix (DOM_PROJ_
+ * here, MESS_ for message classes, FLAG_ for flag indices, RES_ for data
+ * types and option codes, QMX_MISSING for the missing value). */
+enum {
+    DOM_PROJ_NONE = -1, /* not a projection (DOM_proj_str of an unknown word) */
+
+    /* Map projections of the earth. */
+    DOM_PROJ_PS = 1,                /* polar stereographic ("ps", "polar") */
+    DOM_PROJ_LATLON = 2,            /* latitude-longitude ("ll", "lat") */
+    DOM_PROJ_MERCATOR = 3,          /* Mercator ("me") */
+    DOM_PROJ_LAMBERT = 4,           /* Lambert conformal conic ("lc", "lamb") */
+    DOM_PROJ_ORTHOGRAPHIC = 5,      /* orthographic ("or") */
+    DOM_PROJ_GNOMONIC = 6,          /* gnomonic ("gn") */
+    DOM_PROJ_MOLLWEIDE = 7,         /* Mollweide ("mo") */
+    DOM_PROJ_LAMBERT_AZIMUTHAL = 8, /* Lambert azimuthal equal-area ("la") */
+    DOM_PROJ_SATELLITE = 9,         /* satellite view ("sat") */
+
+    /* Plotting frames of charts and thermodynamic diagrams. */
+    DOM_PROJ_XY = 20,                  /* "xy" */
+    DOM_PROJ_XZ = 21,                  /* no keyword; printed "xz" */
+    DOM_PROJ_XLOGY = 22,               /* "xlogy", "xlogp", "vert" */
+    DOM_PROJ_HODOGRAPH = 23,           /* "hodo" */
+    DOM_PROJ_CAT = 24,                 /* "cat" */
+    DOM_PROJ_XP = 25,                  /* "xp" */
+    DOM_PROJ_SKEWT = 40,               /* "skewt", "therm" */
+    DOM_PROJ_STUVE = 41,               /* "stuve" */
+    DOM_PROJ_EMAGRAM = 42,             /* "ema" */
+    DOM_PROJ_TEPHIGRAM = 43,           /* "teph" */
+    DOM_PROJ_UNROTATED_TEPHIGRAM = 44, /* "rteph" */
+    DOM_PROJ_ZOOM = 50,                /* "zoom" */
+    DOM_PROJ_SIZE = 51,                /* "size" */
+    DOM_PROJ_PIXEL = 99,               /* "pix" */
+
+    /* Codes below this one project the earth; the rest are plotting
+     * frames. */
+    DOM_PROJ_FIRST_FRAME = DOM_PROJ_XY
+};
 
 /* A map domain or diagram frame: fifteen 4-byte fields in this order. */
 typedef struct DomainRecord {
@@ -129,6 +172,7 @@ int DOM_get_prior(void);
 int DOM_set_loc_prior(int prior);
 int DOM_get_loc_prior(void);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

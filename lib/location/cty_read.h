@@ -4,9 +4,12 @@
 
 #include <stdint.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* One place of a location file. Texts are NUL-terminated within their
  * arrays (field width plus one). */
@@ -77,6 +80,7 @@ int CTY_get(const char *name, const char *key, CtyRecord *rec);
  * returns 1, else returns 0 and leaves the outputs untouched. */
 int CTY_get_loc(const char *name, const char *key, float *lat, float *lon);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

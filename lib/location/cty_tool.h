@@ -9,10 +9,12 @@
 #include "domain/region.h"
 #include "location/cty_read.h"
 #include "location/table.h"
+#include "qmx_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Store modes (the second argument of CTY_store). Any other mode reads and
  * filters the records without keeping them. */
@@ -140,6 +142,7 @@ int CTY_clear(void);
  * CTY_clear). */
 TabTable *CTY_get_table(void);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

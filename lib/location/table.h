@@ -4,9 +4,12 @@
 #ifndef QMX_LOCATION_TABLE_H
 #define QMX_LOCATION_TABLE_H
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Keys per item at most. */
 #define TAB_MAX_KEYS 4
@@ -77,6 +80,7 @@ void *TAB_next(TabTable *table);
  * slots and no items until it is created again. Returns 0. */
 int TAB_clear(TabTable *table);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

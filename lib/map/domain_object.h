@@ -22,10 +22,12 @@
 #include <stddef.h>
 
 #include "domain/region.h"
+#include "qmx_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* A map domain or diagram frame with its derived constants. Opaque;
  * created by qmx_domain_create or qmx_domain_from_record, released with
@@ -139,6 +141,7 @@ float qmx_domain_dir_adj(const qmx_domain *domain, float dir, float x, float y);
  * north (MAP_undir_adj). */
 float qmx_domain_undir_adj(const qmx_domain *domain, float dir, float x, float y);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "console/mess.h"
 #include "map/maptran_internal.h"
 #include "map/maptran_testing.h"
 
@@ -306,7 +307,7 @@ DomainRecord *MAP_get_domain(DomainRecord *record) {
 }
 
 int MAP_print_domain(void) {
-    DOM_print(15, &current.domain);
+    DOM_print(MESS_PRINT, &current.domain);
     return 0;
 }
 

@@ -18,10 +18,12 @@
 #include <stddef.h>
 
 #include "domain/region.h"
+#include "qmx_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* ---- Current projection and its set-up ---- */
 
@@ -202,6 +204,7 @@ float MAP_uvdir_adj(float a, float b, float x, float y);
  * stereographic domains relative to true north at the first point. */
 float MAP_dir(float x1, float y1, float x2, float y2);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

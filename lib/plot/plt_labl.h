@@ -12,10 +12,12 @@
 #include <stddef.h>
 
 #include "util/date.h"
+#include "qmx_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Empties all 36 texts, sets every append position to 0 and the number of
  * overlays to 0; the current overlay, the base overlay and the label type
@@ -98,6 +100,7 @@ int PLT_label_for_time(int fcode);
  * final "%" ends the text. A null template gives the empty text. */
 int PLT_label_format(const char *tmpl, char *buf, size_t size);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

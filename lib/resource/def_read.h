@@ -20,9 +20,12 @@
 
 #include <stddef.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 #define DEF_MAX_LINE 249  /* characters of a defaults-file line */
 #define DEF_MAX_KEY 49    /* characters of a key */
@@ -93,6 +96,7 @@ int DEF_parse_name(const char *key, char *out, size_t size);
  * warning and the next variable is tried. */
 int DEF_env(const char *name, const char *var, char *out, size_t size);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

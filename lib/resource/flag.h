@@ -13,12 +13,34 @@
 #ifndef QMX_RESOURCE_FLAG_H
 #define QMX_RESOURCE_FLAG_H
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 #define FLAG_NUM 30      /* flags 0 to 29 */
 #define FLAG_NUM_PLOT 13 /* plot switches 0 to 12 */
+
+/* Flag indices with a meaning (FLAG_get, FLAG_set). */
+#define FLAG_DEVICE 2        /* output device code (RES_set_device) */
+#define FLAG_DOMAIN_RESULT 5 /* result of the last domain decoding */
+#define FLAG_PLOT_TYPE 11    /* plot type number */
+#define FLAG_FILE_POLICY 15  /* policy for an output file that exists */
+#define FLAG_BATCH 19        /* batch mode when greater than 0 */
+#define FLAG_HELP 20         /* help requested when greater than 0 */
+
+/* Plot switches (FLAG_setplot, FLAG_getplot). */
+#define FLAG_SWITCH_TEXT 0       /* number of text positions that are on */
+#define FLAG_SWITCH_TEXT_FIRST 1 /* text positions 1 to 6: upper left, */
+#define FLAG_SWITCH_TEXT_LAST 6  /* centre, right; lower left, centre, right */
+#define FLAG_SWITCH_DATA 7
+#define FLAG_SWITCH_MAP 8
+#define FLAG_SWITCH_GRID 9
+#define FLAG_SWITCH_SUM 10
+#define FLAG_SWITCH_BORDER 11
+#define FLAG_SWITCH_ALL 12 /* sum of 0 to 11 */
 
 /* The flag at `index`; 0 for an index outside 0 to 29. */
 int FLAG_get(int index);
@@ -55,6 +77,7 @@ int FLAG_getplot(int sw);
  * returns 0. */
 int FLAG_resetplot(int value);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

@@ -6,9 +6,12 @@
 
 #include <stddef.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Data-type codes: how a resource text is converted, or which global setting
  * it drives.  "Global" types act without a destination. */
@@ -36,6 +39,102 @@ enum {
     RES_LIST = 21,      /* newline-joined list, split by RES_getvals */
     RES_BATCH = 22,     /* global: batch switch (flag 19) */
     RES_HELP = 23       /* global: help switch (flag 20) */
+};
+
+/* Option codes: the keys of the option catalogue, by which a command names
+ * its keyed and positional options in the 0-terminated lists it hands to
+ * RES_init and RES_help_print. The numbers never change; a code not named
+ * here is outside the catalogue. */
+enum {
+    RES_OPT_BACKGROUND = 2,     /* background (-bg) */
+    RES_OPT_BATCH = 3,          /* batch (-ba) */
+    RES_OPT_BULL_FILE = 5,      /* bull_file (-bf) */
+    RES_OPT_CITY_FILE = 6,      /* city_file (-cf) */
+    RES_OPT_COLOR_CLABEL = 8,   /* color_clabel (-cocl) */
+    RES_OPT_COLOR_CLOUD = 9,    /* color_cloud (-cocd) */
+    RES_OPT_COLOR_CMAP = 10,    /* color_cmap (-cocm) */
+    RES_OPT_COLOR_CONT = 11,    /* color_cont (-coco) */
+    RES_OPT_COLOR_DATA = 13,    /* color_data (-cod) */
+    RES_OPT_COLOR_FILL = 15,    /* color_fill (-cof) */
+    RES_OPT_COLOR_FRONT = 16,   /* color_front (-cofr) */
+    RES_OPT_COLOR_GRID = 17,    /* color_grid (-cogr) */
+    RES_OPT_COLOR_HODO = 18,    /* color_hodo (-coh) */
+    RES_OPT_COLOR_HODTXT = 19,  /* color_hodtxt (-coht) */
+    RES_OPT_COLOR_LABEL = 20,   /* color_label (-cola) */
+    RES_OPT_COLOR_LINE = 22,    /* color_line (-coln) */
+    RES_OPT_COLOR_MAP = 23,     /* color_map (-com) */
+    RES_OPT_COLOR_POP = 24,     /* color_pop (-copp) */
+    RES_OPT_COLOR_SOUND = 26,   /* color_sound (-cosd) */
+    RES_OPT_COLOR_TABLE = 27,   /* color_table (-ct) */
+    RES_OPT_COLOR_TEXT = 28,    /* color_text (-cot) */
+    RES_OPT_COLOR_THERM = 29,   /* color_therm (-coth) */
+    RES_OPT_COLOR_THRMTXT = 30, /* color_thrmtxt (-cott) */
+    RES_OPT_COLOR_WIND = 31,    /* color_wind (-cowd) */
+    RES_OPT_COLOR_WX = 32,      /* color_wx (-cowx) */
+    RES_OPT_COMMAND_LIST = 33,  /* command (positional, every free value) */
+    RES_OPT_COMMAND = 34,       /* command (-cd) */
+    RES_OPT_CON_BASE = 35,      /* con_base (-cb) */
+    RES_OPT_CON_INTERVAL = 37,  /* con_interval (-in) */
+    RES_OPT_CON_PATH = 39,      /* con_path (-cp) */
+    RES_OPT_CURRENT = 40,       /* current (-cu) */
+    RES_OPT_DATA_PATH = 41,     /* data_path (-dp) */
+    RES_OPT_DRAW = 44,          /* draw (-dr) */
+    RES_OPT_DECODE_HOUR = 45,   /* decode_hour (-dh) */
+    RES_OPT_DEVICE = 46,        /* device (-de) */
+    RES_OPT_FILE_PARAM = 47,    /* file_param (-pf) */
+    RES_OPT_FILE_PATH = 48,     /* file_path (-fp) */
+    RES_OPT_FILENAME = 49,      /* filename (positional 1) */
+    RES_OPT_FILENAME_LIST = 50, /* filename (positional, every free value) */
+    RES_OPT_FONT_LIST = 51,     /* font_list (-fl) */
+    RES_OPT_FORECAST = 52,      /* forecast (-fc) */
+    RES_OPT_GEOMETRY = 53,      /* geometry (-ge) */
+    RES_OPT_GRID_NUM = 54,      /* grid_num (-gn) */
+    RES_OPT_GRID_PATH = 55,     /* grid_path (-gp) */
+    RES_OPT_GRID_TYPE = 56,     /* grid_type (-gt) */
+    RES_OPT_HELP = 57,          /* help (-h) */
+    RES_OPT_HOUR = 58,          /* hour (-ho) */
+    RES_OPT_ICON = 59,          /* icon (-ic) */
+    RES_OPT_IDENTIFIER = 60,    /* identifier (-id) */
+    RES_OPT_IMAGE_PATH = 63,    /* image_path (-ip) */
+    RES_OPT_IN_FILE = 64,       /* in_file (-if) */
+    RES_OPT_IN_FILE_LIST = 65,  /* in_file (-if) */
+    RES_OPT_INGESTOR = 67,      /* ingestor (-di) */
+    RES_OPT_INPUT = 68,         /* input (-in) */
+    RES_OPT_LABEL = 69,         /* label (-la) */
+    RES_OPT_LEVEL = 71,         /* level (-le) */
+    RES_OPT_MAP_FILE = 72,      /* map_file (-mf) */
+    RES_OPT_MESSAGE = 73,       /* message (-me) */
+    RES_OPT_MODEL = 74,         /* model (-mo) */
+    RES_OPT_NAME_CONV = 76,     /* name_conv (-nc) */
+    RES_OPT_NUM_HOUR = 78,      /* num_hour (-nh) */
+    RES_OPT_OBJECT_PARAM = 79,  /* object_param (-oa) */
+    RES_OPT_OUT_FILE = 80,      /* out_file (-of) */
+    RES_OPT_OUTPUT = 82,        /* output (-ou) */
+    RES_OPT_PARAMETER = 83,     /* parameter (-pa) */
+    RES_OPT_PLOT_DOMAIN = 84,   /* plot_domain (-pd) */
+    RES_OPT_PLOT_FORMAT = 85,   /* plot_format (-fm) */
+    RES_OPT_PLOT_PARAM = 86,    /* plot_param (-pp) */
+    RES_OPT_PLOT_SCALE = 88,    /* plot_scale (-sc) */
+    RES_OPT_PLOT_TYPE = 89,     /* plot_type (-pl) */
+    RES_OPT_PRODUCT = 92,       /* product (-ph) */
+    RES_OPT_RAW_PATH = 94,      /* raw_path (-rp) */
+    RES_OPT_REGION = 96,        /* region (-re) */
+    RES_OPT_STAT_PRIOR = 98,    /* stat_prior (-pr) */
+    RES_OPT_STATE = 99,         /* state (-st) */
+    RES_OPT_TABLE = 100,        /* table (-ta) */
+    RES_OPT_TIME = 101,         /* time (-ft) */
+    RES_OPT_TITLE = 102,        /* title (-ti) */
+    RES_OPT_VALUE = 104,        /* value (positional, every free value) */
+    RES_OPT_VARIABLE = 105,     /* variable (-va) */
+    RES_OPT_WATCH_PATH = 106,   /* watch_path (-wp) */
+    RES_OPT_WINDOW_NUM = 107,   /* window_num (-wn) */
+    RES_OPT_COLOR_WATCH = 108,  /* color_watch (-cowa) */
+    RES_OPT_LOG_FILE = 109,     /* log_file (-lf) */
+    RES_OPT_GRID_DOMAIN = 110,  /* grid_domain (-gd) */
+    RES_OPT_INPUT_INP = 111,    /* input (-inp) */
+    RES_OPT_TEXT_PATH = 112,    /* text_path (-tp) */
+    RES_OPT_MODEL_PATH = 113,   /* model_path (-mp) */
+    RES_OPT_SAT_PATH = 114      /* sat_path (-sp) */
 };
 
 /* One option row.  A keyed row has an abbreviation and position 0; a
@@ -157,6 +256,7 @@ int RES_help_print(const char *name, const int *keys, const int *positional);
  * catalogue is printed with "%d\n" on standard output.  Returns 1. */
 int RES_help_item(int code);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

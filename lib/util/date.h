@@ -7,9 +7,12 @@
 #include <stdint.h>
 #include <time.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Eight signed 32-bit fields; -9999 marks an unset field. */
 typedef struct DateRecord {
@@ -234,6 +237,7 @@ int DATE_decode_month(const char *text);
  * form leaves the record unset. Returns 0, -1 for a null label or record. */
 int DATE_decode_label(const char *label, DateRecord *d);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

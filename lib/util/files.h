@@ -9,10 +9,12 @@
 #include <stdio.h>
 
 #include "util/date.h"
+#include "qmx_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Longest expanded name ("~" expanded), not counting the terminator. */
 #define FILE_MAX_PATH 159
@@ -324,6 +326,7 @@ int FILE_print_first_date(const char *text);
  * 0. */
 int FILE_get_date(DateRecord *date);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

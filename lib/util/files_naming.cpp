@@ -231,7 +231,19 @@ int FILE_set_name(const char *request_in) {
             ? std::nullopt
             : qf::load_data_file(path.data(), "FILE_set_name", qf::kConventionFileLimit);
     if (!text) {
+        // path.data() is never null here (path is not empty). GCC 12, once
+        // the loader's null test is inlined (the library's own functions are
+        // hidden, so no longer interposable), may follow that test's branch
+        // to this %s and report a null argument: -Wformat-overflow's known
+        // false positive.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-overflow"
+#endif
         MESS_print(MESS_WARN, "FILE_set_name: No file name convention file: %s\n", path.data());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         qf::use_request_as_template(request);
         return 0;
     }

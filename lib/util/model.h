@@ -12,9 +12,12 @@
 
 #include <stddef.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Writes the name of model `model` into `buf` of `size` bytes (always
  * terminated, cut at size-1):
@@ -25,6 +28,7 @@ extern "C" {
  * A null buffer gives -1. */
 int MODEL_name(int model, char *buf, size_t size);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

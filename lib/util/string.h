@@ -11,9 +11,12 @@
 
 #include <stddef.h>
 
+#include "qmx_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Replaces every occurrence of `find` in `text` by `repl`, in place. The
  * length is re-read after each step, so a NUL replacement cuts the text at
@@ -149,6 +152,7 @@ char *set_num(char *out, size_t size, const char *layout, float value);
  * integer when that is from 1 to n; otherwise -9999. */
 int chk_arg(const char *word, const char *const *list, int n);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

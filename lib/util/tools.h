@@ -6,13 +6,15 @@
 #include <stdio.h>
 #include <stdint.h>
 
-/* The missing value of every integer and real in the library. */
-#define QMX_MISSING (-9999)
-#define QMX_MISSING_F (-9999.0f)
+/* The missing value of every integer and real in the library: QMX_MISSING
+ * and QMX_MISSING_F. */
+#include "util/missing.h"
+#include "qmx_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+QMX_BEGIN_API
 
 /* Line readers. Each reads the next line of the stream up to (not
  * including) its line feed, at most the stated number of characters; a
@@ -93,6 +95,7 @@ int fswap(void *a, void *b);
  * (exponent + 10 for values below 1), negated for negative values; 0 for 0. */
 int float2int(float x);
 
+QMX_END_API
 #ifdef __cplusplus
 }
 #endif

@@ -17,7 +17,7 @@ environment variable, no console. ``qmx.read_defaults()`` reads the
 library's defaults files when a program asks for them.
 """
 
-from . import formulas
+from . import _qmx, formulas
 from ._settings import DATA_DIR, read_defaults, reset_defaults
 from .domain import Domain
 from .formulas import *  # noqa: F401,F403
@@ -27,7 +27,7 @@ __version__ = "2.0.0"
 
 # The library's missing value. The package never returns it: missing
 # results are NaN.
-MISSING = -9999.0
+MISSING = float(_qmx.QMX_MISSING)
 
 __all__ = ["Domain", "Station", "station", "formulas", "read_defaults", "reset_defaults",
            "DATA_DIR", "MISSING"] + formulas.__all__

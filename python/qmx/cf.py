@@ -26,13 +26,18 @@ from typing import Any, Dict, Mapping, Optional, Sequence, Tuple
 
 import numpy as np
 
+from . import _qmx
 from ._optional import require
 
 EARTH_RADIUS_M = 6371220.0
 UNIT_M = 1e5  # metres per projection unit
 SAT_RADIUS_DEFAULT = 421.61  # satellite distance from the earth's centre, 100 km
 
-PS, LL, ME, LC, OR, GN, MO, LA, SAT = range(1, 10)
+# The map projections' codes, by the library's own names.
+PS, LL, ME, LC, OR, GN, MO, LA, SAT = (_qmx.DOM_PROJ_PS, _qmx.DOM_PROJ_LATLON, _qmx.DOM_PROJ_MERCATOR,
+                                       _qmx.DOM_PROJ_LAMBERT, _qmx.DOM_PROJ_ORTHOGRAPHIC,
+                                       _qmx.DOM_PROJ_GNOMONIC, _qmx.DOM_PROJ_MOLLWEIDE,
+                                       _qmx.DOM_PROJ_LAMBERT_AZIMUTHAL, _qmx.DOM_PROJ_SATELLITE)
 _KEYWORD = {PS: "ps", LL: "ll", ME: "me", LC: "lc", OR: "or", GN: "gn", MO: "mo", LA: "la", SAT: "sat"}
 _NAME = {PS: "polar stereographic", LL: "latitude-longitude", ME: "Mercator",
          LC: "Lambert conformal", OR: "orthographic", GN: "gnomonic", MO: "Mollweide",

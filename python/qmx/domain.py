@@ -20,7 +20,7 @@ from ._numpy import prepare
 FIELDS = ("proj", "plat", "plon", "param1", "param2", "param3", "param4", "param5", "clat", "clon",
           "dx", "dy", "nx", "ny", "ellipsoid")
 _INT_FIELDS = {"proj", "nx", "ny", "ellipsoid"}
-_MISSING = -9999.0
+_MISSING = float(_qmx.QMX_MISSING)
 
 
 class Domain:

@@ -6,7 +6,7 @@ from typing import Optional, Union
 
 from . import _qmx, _settings
 
-_MISSING = -9999.0
+_MISSING = float(_qmx.QMX_MISSING)
 
 
 @dataclass(frozen=True)
@@ -54,6 +54,6 @@ def station(key: Union[str, int], *, station_file: Optional[str] = None) -> Stat
         lat=lat,
         lon=lon,
         elevation=None if elev == _MISSING else elev,
-        wmo=None if wmo in (-9999, 0) else wmo,
+        wmo=None if wmo in (_qmx.QMX_MISSING, 0) else wmo,
         priority=prior,
     )

@@ -28,6 +28,7 @@
 #include "location/cty_read.h"
 #include "location/cty_read_internal.h"
 #include "map/domain_object.h"
+#include "util/missing.h"
 #include "resource/resrc.h"
 #include "util/data_file_internal.h"
 
@@ -612,7 +613,8 @@ PyObject *py_read_defaults(PyObject *, PyObject *args) {
     argv.push_back(nullptr);
     // The message option, the data directory, the station file and the
     // station priority: the resources a library caller reads.
-    static const int keys[] = {73, 48, 6, 98, 0};
+    static const int keys[] = {RES_OPT_MESSAGE, RES_OPT_FILE_PATH, RES_OPT_CITY_FILE,
+                               RES_OPT_STAT_PRIOR, 0};
     RES_init(static_cast<int>(texts.size()), argv.data(), keys, nullptr);
     PyObject *out = PyDict_New();
     if (out == nullptr) return nullptr;
@@ -662,6 +664,35 @@ PyMODINIT_FUNC PyInit__qmx(void) {
         Py_DECREF(&DomainType);
         Py_DECREF(m);
         return nullptr;
+    }
+    // The codes callers read, by the names of the C headers: the Python
+    // side takes them from here, never from numbers of its own.
+    const struct {
+        const char *name;
+        long value;
+    } codes[] = {
+        {"QMX_MISSING", QMX_MISSING},
+        {"DOM_PROJ_NONE", DOM_PROJ_NONE},
+        {"DOM_PROJ_PS", DOM_PROJ_PS},
+        {"DOM_PROJ_LATLON", DOM_PROJ_LATLON},
+        {"DOM_PROJ_MERCATOR", DOM_PROJ_MERCATOR},
+        {"DOM_PROJ_LAMBERT", DOM_PROJ_LAMBERT},
+        {"DOM_PROJ_ORTHOGRAPHIC", DOM_PROJ_ORTHOGRAPHIC},
+        {"DOM_PROJ_GNOMONIC", DOM_PROJ_GNOMONIC},
+        {"DOM_PROJ_MOLLWEIDE", DOM_PROJ_MOLLWEIDE},
+        {"DOM_PROJ_LAMBERT_AZIMUTHAL", DOM_PROJ_LAMBERT_AZIMUTHAL},
+        {"DOM_PROJ_SATELLITE", DOM_PROJ_SATELLITE},
+        {"DOM_PROJ_FIRST_FRAME", DOM_PROJ_FIRST_FRAME},
+        {"DOM_PROJ_SKEWT", DOM_PROJ_SKEWT},
+        {"DOM_PROJ_STUVE", DOM_PROJ_STUVE},
+        {"DOM_PROJ_EMAGRAM", DOM_PROJ_EMAGRAM},
+        {"DOM_PROJ_TEPHIGRAM", DOM_PROJ_TEPHIGRAM},
+    };
+    for (const auto &c : codes) {
+        if (PyModule_AddIntConstant(m, c.name, c.value) < 0) {
+            Py_DECREF(m);
+            return nullptr;
+        }
     }
     return m;
 }

@@ -9,6 +9,7 @@ import pickle
 import pytest
 
 import qmx
+import qmx.cf
 
 np = pytest.importorskip("numpy")
 
@@ -43,7 +44,7 @@ def cf_xy(d, lat, lon):
     """The domain's projection coordinates of earth points, in CF units."""
     x, y = d.earth_to_proj(lat, lon)
     s = qmx.cf.axis_scale(d)
-    if d.proj == 2:
+    if d.proj == qmx.cf.LL:
         return (x + d.plon + 180.0) % 360.0 - 180.0, y
     return x * s, y * s
 
@@ -58,10 +59,10 @@ def test_crs_from_cf_converts_like_the_domain(text):
     for crs in (pyproj.CRS.from_cf(d.to_cf()), d.crs, pyproj.CRS(d.proj4)):
         t = pyproj.Transformer.from_crs(crs.geodetic_crs, crs, always_xy=True)
         px, py = t.transform(lon, lat)
-        if d.proj == 9:  # CF geostationary: scan angles in radians
+        if d.proj == qmx.cf.SAT:  # CF geostationary: scan angles in radians
             h = d.to_cf()["perspective_point_height"]
             px, py = px / h, py / h
-        if d.proj == 2:
+        if d.proj == qmx.cf.LL:
             px = (np.asarray(px) + (d.plon if crs.is_projected else 0.0) + 180.0) % 360.0 - 180.0
         size = max(abs(np.ptp(x)), abs(np.ptp(y)))
         np.testing.assert_allclose(px, x, rtol=0, atol=3e-6 * size + 1e-9)
@@ -73,7 +74,7 @@ def test_a_domain_comes_back_from_its_cf_form_and_its_crs(text):
     d = qmx.Domain(text)
     x, y = d.grid_coordinates()
     assert x.shape == (d.nx,) and y.shape == (d.ny,)
-    back = [qmx.Domain.from_cf(d.to_cf(), x, y) if d.proj not in (6, 7) else None]
+    back = [qmx.Domain.from_cf(d.to_cf(), x, y) if d.proj not in (qmx.cf.GN, qmx.cf.MO) else None]
     if qmx._optional.available("pyproj") is not None:
         back.append(qmx.Domain.from_crs(d.crs, x, y))
     for e in filter(None, back):

@@ -24,7 +24,7 @@ int main(void) {
     DomainRecord d;
     float x = 0.0f, y = 0.0f, lat = 0.0f, lon = 0.0f;
     DOM_init(&d);
-    d.proj = 1;
+    d.proj = DOM_PROJ_PS;
     d.clat = 40.0f;
     d.clon = -100.0f;
     d.nx = 25;

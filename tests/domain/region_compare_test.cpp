@@ -7,6 +7,7 @@
 #include "console/mess.h"
 #include "testing/domains.h"
 #include "domain/region.h"
+#include "util/missing.h"
 #include "testing/fixtures.h"
 
 using domtest::Rec;
@@ -37,7 +38,7 @@ TEST(Print, DecodedRecordPrintsAndDecodesBack) {
 
 TEST(Print, OptionsAndEllipsoid) {
     const DomainRecord sat = Rec()
-                                 .proj(9)
+                                 .proj(DOM_PROJ_SATELLITE)
                                  .ellipsoid()
                                  .plat(0)
                                  .plon(-75)
@@ -49,7 +50,7 @@ TEST(Print, OptionsAndEllipsoid) {
     EXPECT_EQ(printed(sat), "sat:e:0.000:-75.000:421.600::,0.000,-75.000,25,17,1.2000,1.2000\n");
     // param4 and param5 are never printed.
     DomainRecord lc = Rec()
-                          .proj(4)
+                          .proj(DOM_PROJ_LAMBERT)
                           .plat(40)
                           .plon(-100)
                           .params(30, 60, 1, 2)
@@ -68,11 +69,31 @@ TEST(Print, ProjectionNames) {
         const char *name;
     };
     const Row rows[] = {
-        {1, "pstereo"}, {2, "latlon"}, {3, "merc"},   {4, "lamb"},   {5, "ortho"},
-        {6, "gnom"},    {7, "moll"},   {8, "lambaz"}, {9, "sat"},    {20, "xy"},
-        {21, "xz"},     {22, "xlogp"}, {23, "polar"}, {24, "cat"},   {40, "skewt"},
-        {41, "stuve"},  {42, "ema"},   {50, "zoom"},  {99, "pixel"}, {25, ""},
-        {43, ""},       {44, ""},      {51, ""},      {-1, ""},      {-9999, ""},
+        {DOM_PROJ_PS, "pstereo"},
+        {DOM_PROJ_LATLON, "latlon"},
+        {DOM_PROJ_MERCATOR, "merc"},
+        {DOM_PROJ_LAMBERT, "lamb"},
+        {DOM_PROJ_ORTHOGRAPHIC, "ortho"},
+        {DOM_PROJ_GNOMONIC, "gnom"},
+        {DOM_PROJ_MOLLWEIDE, "moll"},
+        {DOM_PROJ_LAMBERT_AZIMUTHAL, "lambaz"},
+        {DOM_PROJ_SATELLITE, "sat"},
+        {DOM_PROJ_XY, "xy"},
+        {DOM_PROJ_XZ, "xz"},
+        {DOM_PROJ_XLOGY, "xlogp"},
+        {DOM_PROJ_HODOGRAPH, "polar"},
+        {DOM_PROJ_CAT, "cat"},
+        {DOM_PROJ_SKEWT, "skewt"},
+        {DOM_PROJ_STUVE, "stuve"},
+        {DOM_PROJ_EMAGRAM, "ema"},
+        {DOM_PROJ_ZOOM, "zoom"},
+        {DOM_PROJ_PIXEL, "pixel"},
+        {DOM_PROJ_XP, ""},
+        {DOM_PROJ_TEPHIGRAM, ""},
+        {DOM_PROJ_UNROTATED_TEPHIGRAM, ""},
+        {DOM_PROJ_SIZE, ""},
+        {DOM_PROJ_NONE, ""},
+        {QMX_MISSING, ""},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.code);
@@ -86,7 +107,8 @@ TEST(Print, PrintedNamesThatDecodeToAnotherCode) {
         const char *name;
         int decoded;
     };
-    const Row rows[] = {{"lambaz", 4}, {"polar", 1}, {"xz", -1}};
+    const Row rows[] = {
+        {"lambaz", DOM_PROJ_LAMBERT}, {"polar", DOM_PROJ_PS}, {"xz", DOM_PROJ_NONE}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(DOM_proj_str(row.name), row.decoded);
@@ -94,12 +116,12 @@ TEST(Print, PrintedNamesThatDecodeToAnotherCode) {
 }
 
 TEST(Print, InactiveClassPrintsNothing) {
-    const DomainRecord d = Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1, 1).r;
+    const DomainRecord d = Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1, 1).r;
     EXPECT_EQ(printed(d, 0x80000000u), "");
 }
 
 TEST(Compare, SameDomainAndSameProjection) {
-    const Rec base = Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f);
+    const Rec base = Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f);
     struct Row {
         const char *why;
         DomainRecord a;
@@ -115,7 +137,7 @@ TEST(Compare, SameDomainAndSameProjection) {
         {"spacing differs", base.r, Rec(base).spacing(1.5f, 1.2f).r, 0, 1},
         {"grid size differs", base.r, Rec(base).grid(25, 18).r, 0, 1},
         {"centre differs, origins both missing", base.r, Rec(base).centre(41, -100).r, 0, 1},
-        {"projection differs", base.r, Rec(base).proj(2).r, 0, 0},
+        {"projection differs", base.r, Rec(base).proj(DOM_PROJ_LATLON).r, 0, 0},
         {"parameter differs", base.r, Rec(base).params(30, kMiss).r, 0, 0},
         {"ellipsoid differs", base.r, Rec(base).ellipsoid().r, 0, 0},
         {"not a number equals nothing", Rec(base).spacing(NAN, 1.2f).r,

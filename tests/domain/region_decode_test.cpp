@@ -17,6 +17,7 @@
 #include "resource/resrc.h"
 #include "testing/fixtures.h"
 #include "util/files.h"
+#include "util/missing.h"
 
 using domtest::expect_record;
 using domtest::Rec;
@@ -47,22 +48,62 @@ TEST(ProjStr, KeywordTable) {
     // Prefix matching in the stated keyword order; "xp" only as a whole
     // word, "miss" only as a whole word.
     const Row rows[] = {
-        {"pstereo", 1},  {"ps:60", 1},    {"PS", 1},        {"polar", 1}, {"pol", -1},
-        {"ll", 2},       {"latlon", 2},   {"lat", 2},       {"l", -1},    {"merc", 3},
-        {"me", 3},       {"lamb", 4},     {"lambert", 4},   {"lc", 4},    {"lambaz", 4},
-        {"la", 8},       {"laea", 8},     {"laz", 8},       {"ortho", 5}, {"gnom", 6},
-        {"moll", 7},     {"sat", 9},      {"satellite", 9}, {"xy", 20},   {"xz", -1},
-        {"xlogy", 22},   {"xlogp", 22},   {"vert", 22},     {"hodo", 23}, {"cat", 24},
-        {"xp", 25},      {"XP", 25},      {"xpx", -1},      {"xp:1", -1}, {"skewt", 40},
-        {"therm", 40},   {"stuve", 41},   {"ema", 42},      {"teph", 43}, {"rteph", 44},
-        {"zoom", 50},    {"size", 51},    {"sizes", 51},    {"pix", 99},  {"pixel", 99},
-        {"miss", -9999}, {"MISS", -9999}, {"missing", -1},  {"", -1},     {"40", -1},
+        {"pstereo", DOM_PROJ_PS},
+        {"ps:60", DOM_PROJ_PS},
+        {"PS", DOM_PROJ_PS},
+        {"polar", DOM_PROJ_PS},
+        {"pol", DOM_PROJ_NONE},
+        {"ll", DOM_PROJ_LATLON},
+        {"latlon", DOM_PROJ_LATLON},
+        {"lat", DOM_PROJ_LATLON},
+        {"l", DOM_PROJ_NONE},
+        {"merc", DOM_PROJ_MERCATOR},
+        {"me", DOM_PROJ_MERCATOR},
+        {"lamb", DOM_PROJ_LAMBERT},
+        {"lambert", DOM_PROJ_LAMBERT},
+        {"lc", DOM_PROJ_LAMBERT},
+        {"lambaz", DOM_PROJ_LAMBERT},
+        {"la", DOM_PROJ_LAMBERT_AZIMUTHAL},
+        {"laea", DOM_PROJ_LAMBERT_AZIMUTHAL},
+        {"laz", DOM_PROJ_LAMBERT_AZIMUTHAL},
+        {"ortho", DOM_PROJ_ORTHOGRAPHIC},
+        {"gnom", DOM_PROJ_GNOMONIC},
+        {"moll", DOM_PROJ_MOLLWEIDE},
+        {"sat", DOM_PROJ_SATELLITE},
+        {"satellite", DOM_PROJ_SATELLITE},
+        {"xy", DOM_PROJ_XY},
+        {"xz", DOM_PROJ_NONE},
+        {"xlogy", DOM_PROJ_XLOGY},
+        {"xlogp", DOM_PROJ_XLOGY},
+        {"vert", DOM_PROJ_XLOGY},
+        {"hodo", DOM_PROJ_HODOGRAPH},
+        {"cat", DOM_PROJ_CAT},
+        {"xp", DOM_PROJ_XP},
+        {"XP", DOM_PROJ_XP},
+        {"xpx", DOM_PROJ_NONE},
+        {"xp:1", DOM_PROJ_NONE},
+        {"skewt", DOM_PROJ_SKEWT},
+        {"therm", DOM_PROJ_SKEWT},
+        {"stuve", DOM_PROJ_STUVE},
+        {"ema", DOM_PROJ_EMAGRAM},
+        {"teph", DOM_PROJ_TEPHIGRAM},
+        {"rteph", DOM_PROJ_UNROTATED_TEPHIGRAM},
+        {"zoom", DOM_PROJ_ZOOM},
+        {"size", DOM_PROJ_SIZE},
+        {"sizes", DOM_PROJ_SIZE},
+        {"pix", DOM_PROJ_PIXEL},
+        {"pixel", DOM_PROJ_PIXEL},
+        {"miss", QMX_MISSING},
+        {"MISS", QMX_MISSING},
+        {"missing", DOM_PROJ_NONE},
+        {"", DOM_PROJ_NONE},
+        {"40", DOM_PROJ_NONE},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(DOM_proj_str(row.text), row.code);
     }
-    EXPECT_EQ(DOM_proj_str(nullptr), -1);
+    EXPECT_EQ(DOM_proj_str(nullptr), DOM_PROJ_NONE);
 }
 
 TEST(Init, EveryFieldMissingButEllipsoid) {
@@ -71,7 +112,7 @@ TEST(Init, EveryFieldMissingButEllipsoid) {
     EXPECT_EQ(DOM_init(&d), 0);
     expect_record(d, Rec().r);
     EXPECT_EQ(d.ellipsoid, 0);
-    EXPECT_EQ(d.proj, -9999);
+    EXPECT_EQ(d.proj, QMX_MISSING);
     EXPECT_EQ(d.dx, kMiss);
 }
 
@@ -85,62 +126,68 @@ struct FormRow {
 };
 
 TEST_F(Decode, FieldForms) {
-    MESS_set(0, 0x40000000u); // show the decoding traces
+    MESS_set(MESS_LEVEL_SET, MESS_DEBUG & MESS_PART_C); // show the decoding traces
     const FormRow rows[] = {
         {"full form without plon", "ps,40,-100,25,17,1.2,1.2", 7, "proj,clat,clon,nx,ny,dx,dy", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"full form with plon", "ps,-105,40,-100,25,17,1.2,1.2", 8,
          "proj,plon,clat,clon,nx,ny,dx,dy", 1,
-         Rec().proj(1).plon(-105).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).plon(-105).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"no keyword gives polar stereographic", "40,-100,25,17,1.2,1.2", 6,
          "clat,clon,nx,ny,dx,dy", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"spacing without grid size", "ps,40,-100,1.2,1.5", 5, "proj,clat,clon,dx,dy", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.5f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.5f).r},
         {"one spacing without keyword", "40,-100,25,17,0.9", 5, "clat,clon,nx,ny,dx", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(0.9f, 0.9f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(0.9f, 0.9f).r},
         {"keyword, centre and one spacing", "ps,40,-100,1.2", 4, "proj,clat,clon,dx", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"centre and grid size", "40,-100,25,17", 4, "clat,clon,nx,ny", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"centre and spacing", "40,-100,1.5", 3, "clat,clon,dx", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.5f, 1.5f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.5f, 1.5f).r},
         {"keyword and centre", "ps,40,-100", 3, "proj,clat,clon", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"zoom plane spacing 1", "zoom,40,-100", 3, "proj,clat,clon", 1,
-         Rec().proj(50).centre(40, -100).grid(25, 17).spacing(1.0f, 1.0f).r},
+         Rec().proj(DOM_PROJ_ZOOM).centre(40, -100).grid(25, 17).spacing(1.0f, 1.0f).r},
         {"size keyword with option reads the grid from the centre", "size:x,300,200", 3,
-         "proj,clat,clon", 1, Rec().proj(51).plon(0).grid(300, 200).r}, // "x" is a plon of 0
+         "proj,clat,clon", 1,
+         Rec().proj(DOM_PROJ_SIZE).plon(0).grid(300, 200).r}, // "x" is a plon of 0
         {"size as a whole word", "size,300,200", 3, "proj,nx,ny", 1,
-         Rec().proj(51).grid(300, 200).r},
+         Rec().proj(DOM_PROJ_SIZE).grid(300, 200).r},
         {"x-p diagram only as the whole word", "xp,40,-100", 3, "proj,clat,clon", 1,
-         Rec().proj(25).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_XP).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"lambaz is Lambert conformal by keyword order", "lambaz,40,-100", 3, "proj,clat,clon", 1,
-         Rec().proj(4).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_LAMBERT).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"laz is Lambert azimuthal", "laz,40,-100", 3, "proj,clat,clon", 1,
-         Rec().proj(8).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec()
+             .proj(DOM_PROJ_LAMBERT_AZIMUTHAL)
+             .centre(40, -100)
+             .grid(25, 17)
+             .spacing(1.2f, 1.2f)
+             .r},
         {"keyword case ignored", "PS,40,-100", 3, "proj,clat,clon", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"centre alone", "40,-100", 2, "clat,clon", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"none: default grid without centre", "none", 1, "id:###", 1,
-         Rec().proj(1).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"miss first field leaves every field to the defaults", "miss,40", 2, "clat,clon", 1,
-         Rec().proj(1).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"leading number rule", "ps,40N,-100W", 3, "proj,clat,clon", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"integer field truncates a fraction", "40,-100,25.9,17", 4, "clat,clon,nx,ny", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"empty field stays missing", "ps,,-100", 3, "proj,clat,clon", 1,
-         Rec().proj(1).centre(kMiss, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(kMiss, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"blanks around a number", "ps, 40 ,-100", 3, "proj,clat,clon", 1,
-         Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"region found nowhere", "xyz", 1, "reg:REG", 2,
-         Rec().proj(-1).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec().proj(DOM_PROJ_NONE).grid(25, 17).spacing(1.2f, 1.2f).r},
         {"built-in region ne", "ne", 1, "reg:REG", 2,
-         Rec().proj(1).plon(-76).centre(42, -76).grid(25, 17).spacing(0.9f, 0.9f).r},
+         Rec().proj(DOM_PROJ_PS).plon(-76).centre(42, -76).grid(25, 17).spacing(0.9f, 0.9f).r},
         {"built-in region, case ignored", "US", 1, "reg:REG", 2,
-         Rec().proj(1).plon(-97).centre(39, -97).grid(25, 17).spacing(2.3f, 2.3f).r},
+         Rec().proj(DOM_PROJ_PS).plon(-97).centre(39, -97).grid(25, 17).spacing(2.3f, 2.3f).r},
         {"two fields, the first no number", "ps,40", 2, nullptr, -1, Rec().r},
         {"option on the whole-word x-p keyword", "xp:1,40,-100", 3, nullptr, -1, Rec().r},
         {"nine fields", "1,2,3,4,5,6,7,8,9", 9, nullptr, -1, Rec().r},
@@ -168,7 +215,7 @@ TEST_F(Decode, FieldForms) {
         }
         EXPECT_EQ(got_out, want_out);
         EXPECT_EQ(got_err, row.result == -1 ? "DOM_decode: Invalid plot domain\n" : "");
-        EXPECT_EQ(FLAG_get(5), row.result);
+        EXPECT_EQ(FLAG_get(FLAG_DOMAIN_RESULT), row.result);
         EXPECT_EQ(key_r(), std::string(row.text) == "ps, 40 ,-100" ? "ps,_40_,-100" : row.text);
     }
 }
@@ -208,7 +255,7 @@ TEST_F(Decode, ValuesNoMapCanHaveAreInvalid) {
         const std::string got_err = err.text();
         err.restore();
         EXPECT_EQ(got_err, std::string("DOM_decode: Invalid plot domain: ") + row.fault + "\n");
-        EXPECT_EQ(FLAG_get(5), -1);
+        EXPECT_EQ(FLAG_get(FLAG_DOMAIN_RESULT), -1);
     }
     // The extremes themselves are maps: the poles, one grid point, and
     // diagrams, which keep their own coordinate ranges.
@@ -228,16 +275,16 @@ TEST_F(Decode, ProjectionOptions) {
     };
     const Rec base = Rec().centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f);
     const Row rows[] = {
-        {"one option is plon", "ps:-105,40,-100", Rec(base).proj(1).plon(-105).r},
+        {"one option is plon", "ps:-105,40,-100", Rec(base).proj(DOM_PROJ_PS).plon(-105).r},
         {"two options are plat and plon", "lc:30:60,40,-100",
-         Rec(base).proj(4).plat(30).plon(60).r},
+         Rec(base).proj(DOM_PROJ_LAMBERT).plat(30).plon(60).r},
         {"standard latitudes as parameters", "lc:40:-100:30:60,40,-100",
-         Rec(base).proj(4).plat(40).plon(-100).params(30, 60).r},
+         Rec(base).proj(DOM_PROJ_LAMBERT).plat(40).plon(-100).params(30, 60).r},
         {"ellipsoid option", "lc:e:40:-100:30:60,40,-100",
-         Rec(base).proj(4).plat(40).plon(-100).params(30, 60).ellipsoid().r},
+         Rec(base).proj(DOM_PROJ_LAMBERT).plat(40).plon(-100).params(30, 60).ellipsoid().r},
         {"satellite orbit radius", "sat:0:-75:421.6,0,-75",
          Rec()
-             .proj(9)
+             .proj(DOM_PROJ_SATELLITE)
              .plat(0)
              .plon(-75)
              .params(421.6f, kMiss)
@@ -245,17 +292,20 @@ TEST_F(Decode, ProjectionOptions) {
              .grid(25, 17)
              .spacing(1.2f, 1.2f)
              .r},
-        {"e alone is a plon without number", "ps:e,40,-100", Rec(base).proj(1).plon(0).r},
-        {"trailing colon dropped", "ps:,40,-100", Rec(base).proj(1).r},
-        {"empty plat part stays missing", "ps::-105,40,-100", Rec(base).proj(1).plon(-105).r},
+        {"e alone is a plon without number", "ps:e,40,-100", Rec(base).proj(DOM_PROJ_PS).plon(0).r},
+        {"trailing colon dropped", "ps:,40,-100", Rec(base).proj(DOM_PROJ_PS).r},
+        {"empty plat part stays missing", "ps::-105,40,-100",
+         Rec(base).proj(DOM_PROJ_PS).plon(-105).r},
         {"empty parameter part stays missing", "lc:40:-100::60,40,-100",
-         Rec(base).proj(4).plat(40).plon(-100).params(kMiss, 60).r},
+         Rec(base).proj(DOM_PROJ_LAMBERT).plat(40).plon(-100).params(kMiss, 60).r},
         {"parts beyond the fourth parameter ignored", "ps:1:2:3:4:5:6:7:8,40,-100",
-         Rec(base).proj(1).plat(1).plon(2).params(3, 4, 5, 6).r},
-        {"parts without a number read 0", "ps:n:s,40,-100", Rec(base).proj(1).plat(0).plon(0).r},
-        {"non-finite parts read 0", "ps:inf:nan,40,-100", Rec(base).proj(1).plat(0).plon(0).r},
+         Rec(base).proj(DOM_PROJ_PS).plat(1).plon(2).params(3, 4, 5, 6).r},
+        {"parts without a number read 0", "ps:n:s,40,-100",
+         Rec(base).proj(DOM_PROJ_PS).plat(0).plon(0).r},
+        {"non-finite parts read 0", "ps:inf:nan,40,-100",
+         Rec(base).proj(DOM_PROJ_PS).plat(0).plon(0).r},
         {"a part of blanks is not empty: it reads 0", "lc:40:-100: :60,40,-100",
-         Rec(base).proj(4).plat(40).plon(-100).params(0, 60).r},
+         Rec(base).proj(DOM_PROJ_LAMBERT).plat(40).plon(-100).params(0, 60).r},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
@@ -267,12 +317,12 @@ TEST_F(Decode, ProjectionOptions) {
 }
 
 TEST_F(Decode, NothingToDecodeTouchesNothingElse) {
-    FLAG_set(5, 77);
+    FLAG_set(FLAG_DOMAIN_RESULT, 77);
     FILE_set_key('r', "old");
     DOM_set_prior(9);
     for (const char *text : {static_cast<const char *>(nullptr), "", "miss", "MiSs"}) {
         SCOPED_TRACE(text ? text : "(null)");
-        DomainRecord d = Rec().proj(1).centre(1, 2).r;
+        DomainRecord d = Rec().proj(DOM_PROJ_PS).centre(1, 2).r;
         qmxtest::Capture out(1);
         qmxtest::Capture err(2);
         const int result = DOM_decode(text, &d);
@@ -284,7 +334,7 @@ TEST_F(Decode, NothingToDecodeTouchesNothingElse) {
         EXPECT_EQ(got_out, "");
         EXPECT_EQ(got_err, "");
         expect_record(d, Rec().r);
-        EXPECT_EQ(FLAG_get(5), 77);
+        EXPECT_EQ(FLAG_get(FLAG_DOMAIN_RESULT), 77);
         EXPECT_EQ(key_r(), "old");
         EXPECT_EQ(DOM_get_prior(), 9);
     }
@@ -298,9 +348,9 @@ TEST_F(Decode, KeyKeepsTwentyNineCharacters) {
 
 TEST(SetParams, CountMismatchLeavesRecordAlone) {
     const char *fields[] = {"ps", "40", "-100"};
-    DomainRecord d = Rec().proj(7).centre(1, 2).r;
+    DomainRecord d = Rec().proj(DOM_PROJ_MOLLWEIDE).centre(1, 2).r;
     EXPECT_EQ(DOM_set_params(3, fields, &d, 5, 6, 0, 0, 0, 0, 0, 0), -1);
-    expect_record(d, Rec().proj(7).centre(1, 2).r);
+    expect_record(d, Rec().proj(DOM_PROJ_MOLLWEIDE).centre(1, 2).r);
 }
 
 TEST(SetParams, FailingFieldCode) {
@@ -337,7 +387,7 @@ TEST(SetParams, MissOrNoneMatchesWithEveryFieldMissing) {
     for (const char *first : {"miss", "NONE"}) {
         SCOPED_TRACE(first);
         const char *fields[] = {first, "garbage", "x"};
-        DomainRecord d = Rec().proj(3).r;
+        DomainRecord d = Rec().proj(DOM_PROJ_MERCATOR).r;
         EXPECT_EQ(DOM_set_params(3, fields, &d, 1, 5, 6, 0, 0, 0, 0, 0), 0);
         expect_record(d, Rec().r);
     }
@@ -375,28 +425,28 @@ TEST(DefRegion, BuiltInTable) {
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        FLAG_set(5, 0);
+        FLAG_set(FLAG_DOMAIN_RESULT, 0);
         DomainRecord d;
         DOM_init(&d);
         EXPECT_EQ(DOM_get_def_region(row.name, &d), 1);
         expect_record(d, Rec()
-                             .proj(1)
+                             .proj(DOM_PROJ_PS)
                              .plon(row.clon)
                              .centre(row.clat, row.clon)
                              .grid(25, 17)
                              .spacing(row.spacing, row.spacing)
                              .r);
-        EXPECT_EQ(FLAG_get(5), 1);
+        EXPECT_EQ(FLAG_get(FLAG_DOMAIN_RESULT), 1);
         EXPECT_EQ(DOM_get_prior(), row.priority);
     }
 }
 
 TEST(DefRegion, UnknownNameStillSetsTheDefaultGrid) {
-    FLAG_set(5, 33);
+    FLAG_set(FLAG_DOMAIN_RESULT, 33);
     DomainRecord d = Rec().centre(5, 6).r;
     EXPECT_EQ(DOM_get_def_region("xx", &d), 0);
-    expect_record(d, Rec().proj(1).centre(5, 6).grid(25, 17).spacing(1.2f, 1.2f).r);
-    EXPECT_EQ(FLAG_get(5), 33);
+    expect_record(d, Rec().proj(DOM_PROJ_PS).centre(5, 6).grid(25, 17).spacing(1.2f, 1.2f).r);
+    EXPECT_EQ(FLAG_get(FLAG_DOMAIN_RESULT), 33);
 }
 
 TEST(DefRegion, VariableAsksForTheCentre) {
@@ -407,8 +457,13 @@ TEST(DefRegion, VariableAsksForTheCentre) {
     EXPECT_EQ(DOM_get_def_region("var", &d), 1);
     const std::string shown = out.text();
     out.restore();
-    expect_record(
-        d, Rec().proj(1).plon(-80.25f).centre(45.5f, -80.25f).grid(25, 17).spacing(1.2f, 1.2f).r);
+    expect_record(d, Rec()
+                         .proj(DOM_PROJ_PS)
+                         .plon(-80.25f)
+                         .centre(45.5f, -80.25f)
+                         .grid(25, 17)
+                         .spacing(1.2f, 1.2f)
+                         .r);
     const size_t lat = shown.find("Enter the central latitude: ");
     const size_t lon = shown.find("Enter the central longitude: ");
     ASSERT_NE(lat, std::string::npos);

@@ -32,7 +32,8 @@ TEST(RegionFileWithoutResources, FoundInTheDirectoryOfQmxfile) {
     DomainRecord d;
     DOM_init(&d);
     ASSERT_EQ(DOM_decode("zz", &d), 2);
-    expect_record(d, Rec().proj(1).centre(42.0f, -76.0f).grid(25, 17).spacing(0.9f, 0.9f).r);
+    expect_record(d,
+                  Rec().proj(DOM_PROJ_PS).centre(42.0f, -76.0f).grid(25, 17).spacing(0.9f, 0.9f).r);
 }
 
 class RegionFile : public ::testing::Test {
@@ -102,7 +103,7 @@ TEST_F(RegionFile, SpecificationMustFitTheBuffer) {
 }
 
 TEST_F(RegionFile, UnopenedFileIsTraced) {
-    MESS_set(0, 0x80000000u);
+    MESS_set(MESS_LEVEL_SET, MESS_DEBUG & MESS_PART_D);
     qmxtest::Capture out(1);
     int found = -1;
     search("absent.reg", "ne", &found);
@@ -212,16 +213,16 @@ TEST_F(RegionFile, RegionForms) {
                          "bad Invalid 1 ps,40\n");
     const RegionRow rows[] = {
         {"region file before the built-in table", "ne", 2,
-         Rec().proj(1).centre(45, -70).grid(25, 17).spacing(0.5f, 0.5f).r},
+         Rec().proj(DOM_PROJ_PS).centre(45, -70).grid(25, 17).spacing(0.5f, 0.5f).r},
         {"region only in the file", "EU", 2,
-         Rec().proj(1).centre(54, 12).grid(33, 25).spacing(1.6f, 1.6f).r},
+         Rec().proj(DOM_PROJ_PS).centre(54, 12).grid(33, 25).spacing(1.6f, 1.6f).r},
         {"built-in when the file lacks it", "sw", 2,
-         Rec().proj(1).plon(-112).centre(37, -112).grid(25, 17).spacing(1.0f, 1.0f).r},
+         Rec().proj(DOM_PROJ_PS).plon(-112).centre(37, -112).grid(25, 17).spacing(1.0f, 1.0f).r},
         {"first entry of a named file", "fi:one.reg", 2,
-         Rec().proj(1).centre(50, 10).grid(11, 9).spacing(1.0f, 1.0f).r},
+         Rec().proj(DOM_PROJ_PS).centre(50, 10).grid(11, 9).spacing(1.0f, 1.0f).r},
         {"missing file for fi:", "fi:absent.reg", 2, Rec().r},
         {"abbreviation in a named file", "my.reg:b2", 2,
-         Rec().proj(1).centre(-30, 100).grid(31, 21).spacing(2, 2).r},
+         Rec().proj(DOM_PROJ_PS).centre(-30, 100).grid(31, 21).spacing(2, 2).r},
         {"absent abbreviation in a named file", "my.reg:zz", 2, Rec().r},
         // The nested decoding fails (its last form read "ps" as a latitude
         // and failed), yet the region form matched.
@@ -233,7 +234,7 @@ TEST_F(RegionFile, RegionForms) {
         DomainRecord d;
         EXPECT_EQ(DOM_decode(row.text, &d), row.result);
         expect_record(d, row.want);
-        EXPECT_EQ(FLAG_get(5), row.result);
+        EXPECT_EQ(FLAG_get(FLAG_DOMAIN_RESULT), row.result);
         char key[32];
         FILE_get_key('r', key, sizeof key);
         EXPECT_STREQ(key, row.text);
@@ -251,14 +252,14 @@ TEST_F(RegionFile, RegionChainWithinTheBound) {
     data.write("qmx.reg", text);
     DomainRecord d;
     EXPECT_EQ(DOM_decode("r1", &d), 2);
-    expect_record(d, Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r);
+    expect_record(d, Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r);
 
     // One name more goes beyond the bound.
     data.write("qmx.reg", "r0 R 1 r1\n" + text);
     qmxtest::Capture err(2);
     EXPECT_EQ(DOM_decode("r0", &d), -1);
     EXPECT_EQ(err.text(), "DOM_decode: Invalid plot domain\n");
-    EXPECT_EQ(FLAG_get(5), -1);
+    EXPECT_EQ(FLAG_get(FLAG_DOMAIN_RESULT), -1);
 }
 
 TEST_F(RegionFile, SelfReferenceIsAnInvalidDomain) {
@@ -281,7 +282,7 @@ TEST_F(RegionFile, SelfReferenceIsAnInvalidDomain) {
         EXPECT_EQ(DOM_decode(row.text, &d), -1);
         EXPECT_EQ(err.text(), "DOM_decode: Invalid plot domain\n");
         err.restore();
-        EXPECT_EQ(FLAG_get(5), -1);
+        EXPECT_EQ(FLAG_get(FLAG_DOMAIN_RESULT), -1);
         // The next decoding starts afresh.
         EXPECT_EQ(DOM_decode("ps,40,-100", &d), 1);
     }
@@ -362,7 +363,7 @@ class Prompt : public RegionFile {
 
 TEST_F(Prompt, NumberChoosesTheListedRegion) {
     EXPECT_EQ(run("3\n"), 2);
-    expect_record(dom, Rec().proj(1).centre(60, 5).grid(25, 17).spacing(1.5f, 1.5f).r);
+    expect_record(dom, Rec().proj(DOM_PROJ_PS).centre(60, 5).grid(25, 17).spacing(1.5f, 1.5f).r);
     EXPECT_THAT(out, HasSubstr("\n        Region Menu\n\n"));
     EXPECT_THAT(out, HasSubstr("  1: First"));
     EXPECT_THAT(out, HasSubstr("Enter the region: "));
@@ -371,7 +372,7 @@ TEST_F(Prompt, NumberChoosesTheListedRegion) {
 TEST_F(Prompt, QuestionMarkListsAbbreviations) {
     EXPECT_EQ(run("?\nb2\n"), 2);
     EXPECT_THAT(out, HasSubstr("back,a1,b2,c3\n\n"));
-    expect_record(dom, Rec().proj(1).centre(-30, 100).grid(31, 21).spacing(2, 2).r);
+    expect_record(dom, Rec().proj(DOM_PROJ_PS).centre(-30, 100).grid(31, 21).spacing(2, 2).r);
 }
 
 TEST_F(Prompt, BackAndMain) {
@@ -382,13 +383,13 @@ TEST_F(Prompt, BackAndMain) {
 
 TEST_F(Prompt, SpecificationTyped) {
     EXPECT_EQ(run("ps,40,-100\n"), 1);
-    expect_record(dom, Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r);
+    expect_record(dom, Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r);
 }
 
 TEST_F(Prompt, ListCountsAsAnAttempt) {
     EXPECT_EQ(run("list\n1\n"), 2);
     EXPECT_THAT(out, HasSubstr(" Abbr    Description\na1       First"));
-    expect_record(dom, Rec().proj(1).centre(30, 20).grid(21, 11).spacing(1, 1).r);
+    expect_record(dom, Rec().proj(DOM_PROJ_PS).centre(30, 20).grid(21, 11).spacing(1, 1).r);
     // Five listings use up the five attempts: the choice after them is not read.
     EXPECT_EQ(run("list\nlist\nlist\nlist\nlist\n1\n"), -1);
 }
@@ -425,7 +426,7 @@ TEST_F(Prompt, SwitchedOff) {
 TEST_F(Prompt, PlotDomainAnswersFirstInModeOne) {
     RES_put("plot_domain", "ps,40,-100");
     EXPECT_EQ(run("", 1), 1);
-    expect_record(dom, Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r);
+    expect_record(dom, Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r);
     EXPECT_EQ(out, "");
     // Answered once: the prompt is not made again.
     EXPECT_EQ(run("1\n", 1), 0);
@@ -435,7 +436,7 @@ TEST_F(Prompt, RegionResource) {
     RES_put("plot_domain", "ps,40,-100");
     RES_put("region", "b2");
     EXPECT_EQ(run("", 0), 2); // mode 0 skips plot_domain
-    expect_record(dom, Rec().proj(1).centre(-30, 100).grid(31, 21).spacing(2, 2).r);
+    expect_record(dom, Rec().proj(DOM_PROJ_PS).centre(-30, 100).grid(31, 21).spacing(2, 2).r);
 }
 
 TEST_F(Prompt, InvalidResourceEndsWithStatus43) {
@@ -447,7 +448,7 @@ TEST_F(Prompt, InvalidResourceEndsWithStatus43) {
 TEST_F(Prompt, BatchTakesTheFirstRegion) {
     FLAG_set_batch(1);
     EXPECT_EQ(run(""), 2);
-    expect_record(dom, Rec().proj(1).centre(30, 20).grid(21, 11).spacing(1, 1).r);
+    expect_record(dom, Rec().proj(DOM_PROJ_PS).centre(30, 20).grid(21, 11).spacing(1, 1).r);
     EXPECT_EQ(out, "");
 }
 
@@ -466,7 +467,7 @@ TEST_F(RegionFile, GetRegionOrder) {
     EXPECT_EQ(DOM_get_region(&d, 1), 0);
     expect_record(d, Rec().r);
     EXPECT_EQ(DOM_get_region(&d, 4), 2); // first menu entry
-    expect_record(d, Rec().proj(1).centre(30, 20).grid(21, 11).spacing(1, 1).r);
+    expect_record(d, Rec().proj(DOM_PROJ_PS).centre(30, 20).grid(21, 11).spacing(1, 1).r);
 
     RES_put("region", "40,-100");
     EXPECT_EQ(DOM_get_region(&d, 4), 1);

@@ -28,7 +28,8 @@ class Location : public ::testing::Test {
         // The same identifier elsewhere, to show which file was read.
         data.write("stations.cty", "Denver_Intl CO US DEN 1 39.86 -104.67 1656 72565 0\n");
         RES_put("file_path", data.path().c_str());
-        MESS_set(0, 0x40000000u); // traces on, to see the form that matched
+        MESS_set(MESS_LEVEL_SET,
+                 MESS_DEBUG & MESS_PART_C); // traces on, to see the form that matched
     }
     int decode(const char *text) {
         qmxtest::Capture o(1);
@@ -45,7 +46,8 @@ class Location : public ::testing::Test {
 };
 
 TEST_F(Location, FormsWithALocation) {
-    const Rec den = Rec().proj(1).centre(39.75f, -104.87f).grid(25, 17).spacing(1.2f, 1.2f);
+    const Rec den =
+        Rec().proj(DOM_PROJ_PS).centre(39.75f, -104.87f).grid(25, 17).spacing(1.2f, 1.2f);
     struct Row {
         const char *why;
         const char *text;
@@ -62,7 +64,7 @@ TEST_F(Location, FormsWithALocation) {
         {"location from a named file", "ps,-105,id:stations.cty:DEN,25,17,1.2,1.2",
          " 0 proj,plon,clat,clon,nx,ny,dx,dy\n", Rec(den).plon(-105).centre(39.86f, -104.67f).r},
         {"keyword options and a location", "lc:40:-95:30:60,id:DEN", " 0 proj,clat,clon\n",
-         Rec(den).proj(4).plat(40).plon(-95).params(30, 60).r},
+         Rec(den).proj(DOM_PROJ_LAMBERT).plat(40).plon(-95).params(30, 60).r},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
@@ -76,7 +78,7 @@ TEST_F(Location, FormsWithALocation) {
 TEST_F(Location, UnknownPlaceIsAnInvalidDomain) {
     EXPECT_EQ(decode("id:XXX"), -1);
     EXPECT_EQ(err, "DOM_decode: Invalid plot domain\n");
-    EXPECT_EQ(FLAG_get(5), -1);
+    EXPECT_EQ(FLAG_get(FLAG_DOMAIN_RESULT), -1);
 }
 
 TEST(LocationMissing, NoStationDatabase) {

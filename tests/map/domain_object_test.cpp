@@ -71,20 +71,48 @@ TEST(DomainObject, DecodesTextsThroughTheLookup) {
     };
     const Row rows[] = {
         {"a full field form", "ps,40,-100,25,17,1.2,1.2", 1,
-         Rec().proj(1).plat(40).plon(-100).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f).r},
+         Rec()
+             .proj(DOM_PROJ_PS)
+             .plat(40)
+             .plon(-100)
+             .centre(40, -100)
+             .grid(25, 17)
+             .spacing(1.2f, 1.2f)
+             .r},
         {"a region of the data directory's region file", "tiny", 2,
-         Rec().proj(1).plat(45).plon(-90).centre(45, -90).grid(5, 5).spacing(1, 1).r},
+         Rec().proj(DOM_PROJ_PS).plat(45).plon(-90).centre(45, -90).grid(5, 5).spacing(1, 1).r},
         {"a region naming another region", "alias", 2,
-         Rec().proj(1).plat(45).plon(-90).centre(45, -90).grid(5, 5).spacing(1, 1).r},
+         Rec().proj(DOM_PROJ_PS).plat(45).plon(-90).centre(45, -90).grid(5, 5).spacing(1, 1).r},
         {"the region file comes before the built-in regions", "usx", 2,
-         Rec().proj(4).plat(40).plon(-100).centre(40, -100).grid(25, 17).spacing(1, 1).r},
+         Rec()
+             .proj(DOM_PROJ_LAMBERT)
+             .plat(40)
+             .plon(-100)
+             .centre(40, -100)
+             .grid(25, 17)
+             .spacing(1, 1)
+             .r},
         {"a built-in region", "ne", 2,
-         Rec().proj(1).plat(42).plon(-76).centre(42, -76).grid(25, 17).spacing(0.9f, 0.9f).r},
+         Rec()
+             .proj(DOM_PROJ_PS)
+             .plat(42)
+             .plon(-76)
+             .centre(42, -76)
+             .grid(25, 17)
+             .spacing(0.9f, 0.9f)
+             .r},
         {"another region file by name", "other.reg:far", 2,
-         Rec().proj(3).plat(10).plon(-60).centre(10, -60).grid(25, 17).spacing(2, 2).r},
+         Rec()
+             .proj(DOM_PROJ_MERCATOR)
+             .plat(10)
+             .plon(-60)
+             .centre(10, -60)
+             .grid(25, 17)
+             .spacing(2, 2)
+             .r},
         {"a place by identifier", "id:DEN", 1,
          Rec()
-             .proj(1)
+             .proj(DOM_PROJ_PS)
              .plat(39.85f)
              .plon(-104.66f)
              .centre(39.85f, -104.66f)
@@ -93,7 +121,7 @@ TEST(DomainObject, DecodesTextsThroughTheLookup) {
              .r},
         {"a place by WMO number in a form", "lc,id:72509,2,2", 1,
          Rec()
-             .proj(4)
+             .proj(DOM_PROJ_LAMBERT)
              .plat(42.36f)
              .plon(-71.01f)
              .centre(42.36f, -71.01f)
@@ -222,11 +250,11 @@ TEST(DomainObject, RecordsAreCheckedByTheSharedRule) {
         DomainRecord rec;
         const char *message; // empty: usable
     };
-    const Rec ps = Rec().proj(1).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f);
+    const Rec ps = Rec().proj(DOM_PROJ_PS).centre(40, -100).grid(25, 17).spacing(1.2f, 1.2f);
     const Row rows[] = {
         {"a full map domain", ps.r, ""},
         {"a frame keeps its own ranges",
-         Rec().proj(40).centre(-40, 1050).grid(25, 17).spacing(80, -950).r, ""},
+         Rec().proj(DOM_PROJ_SKEWT).centre(-40, 1050).grid(25, 17).spacing(80, -950).r, ""},
         {"no projection", Rec().r, "no projection"},
         {"not a projection code", Rec(ps).proj(77).r,
          "projection code 77 is not one to convert points with"},

@@ -109,29 +109,29 @@ TEST(MapAlloc, CountingSeesAnAllocation) {
 }
 
 TEST(MapAlloc, PerPointPathsAllocateNothing) {
-    DomainRecord sat_e = make_domain(9, 0, -75);
+    DomainRecord sat_e = make_domain(DOM_PROJ_SATELLITE, 0, -75);
     sat_e.ellipsoid = 1;
-    DomainRecord sat_angles = make_domain(9, 0, -75);
+    DomainRecord sat_angles = make_domain(DOM_PROJ_SATELLITE, 0, -75);
     sat_angles.param2 = 1.0f;
     const DomainRecord domains[] = {
-        make_domain(1, 40, -100),
-        make_domain(1, -70, 30),
-        make_domain(2, 0, 0),
-        make_domain(3, 20, -60),
-        make_domain(4, 40, -100),
-        make_domain(5, 40, -100),
-        make_domain(6, 40, -100),
-        make_domain(7, 0, 0),
-        make_domain(8, 40, -100),
-        make_domain(9, 0, -75),
+        make_domain(DOM_PROJ_PS, 40, -100),
+        make_domain(DOM_PROJ_PS, -70, 30),
+        make_domain(DOM_PROJ_LATLON, 0, 0),
+        make_domain(DOM_PROJ_MERCATOR, 20, -60),
+        make_domain(DOM_PROJ_LAMBERT, 40, -100),
+        make_domain(DOM_PROJ_ORTHOGRAPHIC, 40, -100),
+        make_domain(DOM_PROJ_GNOMONIC, 40, -100),
+        make_domain(DOM_PROJ_MOLLWEIDE, 0, 0),
+        make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 40, -100),
+        make_domain(DOM_PROJ_SATELLITE, 0, -75),
         sat_e,
         sat_angles,
-        make_domain(20, 5, 100, 100, 50, 10, 5),
-        make_domain(23, -20, -20, 25, 17, 40, 40),
-        make_domain(40, -40, 1050, 25, 17, 80, -950),
-        make_domain(41, -40, 1050, 25, 17, 80, -950),
-        make_domain(43, -40, 244.69193f, 25, 17, 80, 158.73686f),
-        make_domain(44, -40, 1050, 25, 17, 80, -950),
+        make_domain(DOM_PROJ_XY, 5, 100, 100, 50, 10, 5),
+        make_domain(DOM_PROJ_HODOGRAPH, -20, -20, 25, 17, 40, 40),
+        make_domain(DOM_PROJ_SKEWT, -40, 1050, 25, 17, 80, -950),
+        make_domain(DOM_PROJ_STUVE, -40, 1050, 25, 17, 80, -950),
+        make_domain(DOM_PROJ_TEPHIGRAM, -40, 244.69193f, 25, 17, 80, 158.73686f),
+        make_domain(DOM_PROJ_UNROTATED_TEPHIGRAM, -40, 1050, 25, 17, 80, -950),
     };
     const float view[4] = {0, 100, 0, 100};
     for (const DomainRecord &d : domains) {
@@ -145,7 +145,8 @@ TEST(MapAlloc, PerPointPathsAllocateNothing) {
         for (int i = -9; i <= 9; ++i) {
             for (int j = -18; j <= 18; ++j) {
                 a.push_back(9.7f * static_cast<float>(i));
-                b.push_back(9.9f * static_cast<float>(j) + (d.proj >= 20 ? 500.0f : 0.0f));
+                b.push_back(9.9f * static_cast<float>(j) +
+                            (d.proj >= DOM_PROJ_FIRST_FRAME ? 500.0f : 0.0f));
             }
         }
         const size_t n = a.size();

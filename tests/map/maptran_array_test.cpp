@@ -92,21 +92,21 @@ void expect_array_equals_points(const Form &f) {
 }
 
 TEST(MapArray, EqualsPerPointCallsBitForBit) {
-    DomainRecord sat = make_domain(9, 0, -75);
+    DomainRecord sat = make_domain(DOM_PROJ_SATELLITE, 0, -75);
     sat.ellipsoid = 1;
     const DomainRecord domains[] = {
-        make_domain(1, 40, -100),
-        make_domain(2, 0, 0),
-        make_domain(3, 20, -60),
-        make_domain(4, 40, -100),
-        make_domain(5, 40, -100),
-        make_domain(6, 40, -100),
-        make_domain(7, 0, 0),
-        make_domain(8, 40, -100),
-        make_domain(9, 0, -75),
+        make_domain(DOM_PROJ_PS, 40, -100),
+        make_domain(DOM_PROJ_LATLON, 0, 0),
+        make_domain(DOM_PROJ_MERCATOR, 20, -60),
+        make_domain(DOM_PROJ_LAMBERT, 40, -100),
+        make_domain(DOM_PROJ_ORTHOGRAPHIC, 40, -100),
+        make_domain(DOM_PROJ_GNOMONIC, 40, -100),
+        make_domain(DOM_PROJ_MOLLWEIDE, 0, 0),
+        make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 40, -100),
+        make_domain(DOM_PROJ_SATELLITE, 0, -75),
         sat,
-        make_domain(24, 0, 0, 100, 50, 10, 5),
-        make_domain(21, 0, 0), // writes nothing: the outputs stay as they were
+        make_domain(DOM_PROJ_CAT, 0, 0, 100, 50, 10, 5),
+        make_domain(DOM_PROJ_XZ, 0, 0), // writes nothing: the outputs stay as they were
     };
     for (const DomainRecord &d : domains) {
         SCOPED_TRACE(d.proj);
@@ -118,7 +118,7 @@ TEST(MapArray, EqualsPerPointCallsBitForBit) {
 }
 
 TEST(MapArray, FailuresAreMissingAndUncounted) {
-    install(make_domain(5, 0, 0)); // orthographic: the far side is not shown
+    install(make_domain(DOM_PROJ_ORTHOGRAPHIC, 0, 0)); // orthographic: the far side is not shown
     const float lat[] = {0, 0, 10};
     const float lon[] = {0, 180, 20};
     float x[3];
@@ -134,7 +134,7 @@ TEST(MapArray, FailuresAreMissingAndUncounted) {
 }
 
 TEST(MapArray, EmptyOrNullWritesNothing) {
-    install(make_domain(1, 40, -100));
+    install(make_domain(DOM_PROJ_PS, 40, -100));
     float a = 40.0f;
     float b = -100.0f;
     float x = 5.0f;

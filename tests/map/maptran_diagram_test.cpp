@@ -54,12 +54,12 @@ TEST(MapDiagram, XyAndCatFrames) {
 
 TEST(MapDiagram, XyFrameOffTheOrigin) {
     // Corner (5, 100): x = (a - 5) * 10 + 5, y = (b - 100) * 10 + 100.
-    install(make_domain(20, 5, 100, 100, 50, 10, 5));
+    install(make_domain(DOM_PROJ_XY, 5, 100, 100, 50, 10, 5));
     check_frame({{"far corner", 15, 105, 105, 150, 15, 105, 1e-4}});
 }
 
 TEST(MapDiagram, XpFrame) {
-    install(make_domain(25, 0, 0, 100, 50, 10, 5));
+    install(make_domain(DOM_PROJ_XP, 0, 0, 100, 50, 10, 5));
     check_frame({
         {"b = 0 on the axis", 3, 0, 30, 0, 3, 0, 1e-5},
         {"b = 5 plotted downwards, outside the limits", 10, 5, 100, -50, 10, 5, 1e-5},
@@ -67,14 +67,14 @@ TEST(MapDiagram, XpFrame) {
 }
 
 TEST(MapDiagram, LogAndPixelFrames) {
-    install(make_domain(22, 0, 10, 25, 17, 5, 90));
+    install(make_domain(DOM_PROJ_XLOGY, 0, 10, 25, 17, 5, 90));
     check_frame({{"x-log-y: -ln 100", 3, 100, 3, -4.6051702, 3, 100, 1e-4}});
-    install(make_domain(99, 0, 0, 25, 17, 640, 480));
+    install(make_domain(DOM_PROJ_PIXEL, 0, 0, 25, 17, 640, 480));
     check_frame({{"pixel: rows grow downwards", 12, 7, 12, -7, 12, 7, 0}});
 }
 
 TEST(MapDiagram, Hodograph) {
-    install(make_domain(23, -20, -20, 25, 17, 40, 40));
+    install(make_domain(DOM_PROJ_HODOGRAPH, -20, -20, 25, 17, 40, 40));
     check_frame({
         {"east wind of 10", 90, 10, 10, 0, 90, 10, 1e-5},
         {"south", 180, 5, 0, -5, 180, 5, 1e-5},
@@ -84,9 +84,9 @@ TEST(MapDiagram, Hodograph) {
 }
 
 TEST(MapDiagram, EmagramAndStuve) {
-    install(make_domain(42, -40, 1050, 25, 17, 80, -950));
+    install(make_domain(DOM_PROJ_EMAGRAM, -40, 1050, 25, 17, 80, -950));
     check_frame({{"emagram: 1000 hPa at -ln 1000", 15, 1000, 15, -6.9077553, 15, 1000, 1e-3}});
-    install(make_domain(41, -40, 1050, 25, 17, 80, -950));
+    install(make_domain(DOM_PROJ_STUVE, -40, 1050, 25, 17, 80, -950));
     // -(500^0.285714) = -5.9038255; back (5.9038255)^3.5 = 499.99689.
     check_frame({{"Stuve: 500 hPa", -20, 500, -20, -5.9038255, -20, 499.99689, 2e-3}});
 }
@@ -94,7 +94,7 @@ TEST(MapDiagram, EmagramAndStuve) {
 TEST(MapDiagram, SkewT) {
     // Limits -40..40 by -ln 1050..-ln 100; view 100 by 100, so the skew
     // factor is 80 / (ln 1050 - ln 100) = 34.022643.
-    install(make_domain(40, -40, 1050, 25, 17, 80, -950));
+    install(make_domain(DOM_PROJ_SKEWT, -40, 1050, 25, 17, 80, -950));
     const float view[4] = {0, 100, 0, 100};
     MAP_set_view(view);
     check_frame({
@@ -121,7 +121,7 @@ TEST(MapDiagram, SkewT) {
 }
 
 TEST(MapDiagram, SkewTWithoutViewGivesMissing) {
-    install(make_domain(40, -40, 1050, 25, 17, 80, -950));
+    install(make_domain(DOM_PROJ_SKEWT, -40, 1050, 25, 17, 80, -950));
     float x = 1.0f;
     float y = 1.0f;
     EXPECT_EQ(MAP_tran(0, 500, &x, &y), 0);
@@ -140,12 +140,12 @@ TEST(MapDiagram, SkewTWithoutViewGivesMissing) {
 TEST(MapDiagram, UnrotatedTephigram) {
     // ln(273.15 * 2^0.286) = 5.8082612; back 1000 (273.15/333.04)^3.5 =
     // 499.65355, not 500: the exponents 0.286 and 3.5 differ.
-    install(make_domain(44, -40, 1050, 25, 17, 80, -950));
+    install(make_domain(DOM_PROJ_UNROTATED_TEPHIGRAM, -40, 1050, 25, 17, 80, -950));
     check_frame({{"0 C at 500 hPa", 0, 500, 0, 5.8082612, 0, 499.65355, 2e-3}});
 }
 
 TEST(MapDiagram, UnrotatedTephigramMissingTemperature) {
-    install(make_domain(44, -40, 1050, 25, 17, 80, -950));
+    install(make_domain(DOM_PROJ_UNROTATED_TEPHIGRAM, -40, 1050, 25, 17, 80, -950));
     float x = 1.0f;
     float y = 1.0f;
     EXPECT_EQ(MAP_tran(kMiss, 500, &x, &y), 0);
@@ -159,7 +159,7 @@ TEST(MapDiagram, UnrotatedTephigramMissingTemperature) {
 // Tephigram frame of -40..40 C by ln theta 5.5..6.0: the set-up pass reads
 // clon and clon + dy as potential temperatures e^5.5 and e^6.
 DomainRecord tephigram() {
-    return make_domain(43, -40, 244.69193f, 25, 17, 80, 158.73686f);
+    return make_domain(DOM_PROJ_TEPHIGRAM, -40, 244.69193f, 25, 17, 80, 158.73686f);
 }
 
 TEST(MapDiagram, TephigramSetUpLimits) {

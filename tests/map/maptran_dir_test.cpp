@@ -30,10 +30,10 @@ struct ConvRow {
 
 TEST(MapDirection, EarthToGridFollowsMeridianConvergence) {
     const ConvRow domains[] = {
-        {"north polar stereographic, lon0 -105", make_domain(1, 60, -105), 1.0},
-        {"south polar stereographic, lon0 0", make_domain(1, -70, 0), -1.0},
-        {"Lambert 30/60, lon0 -100", make_domain(4, 40, -100), 0.71556685},
-        {"Lambert -30/-60 (south), lon0 145", make_domain(4, -35, 145), -0.71556685},
+        {"north polar stereographic, lon0 -105", make_domain(DOM_PROJ_PS, 60, -105), 1.0},
+        {"south polar stereographic, lon0 0", make_domain(DOM_PROJ_PS, -70, 0), -1.0},
+        {"Lambert 30/60, lon0 -100", make_domain(DOM_PROJ_LAMBERT, 40, -100), 0.71556685},
+        {"Lambert -30/-60 (south), lon0 145", make_domain(DOM_PROJ_LAMBERT, -35, 145), -0.71556685},
     };
     struct Pt {
         float lat, dlon, dir;
@@ -57,7 +57,7 @@ TEST(MapDirection, EarthToGridFollowsMeridianConvergence) {
 }
 
 TEST(MapDirection, PolarStereographicExamples) {
-    install(make_domain(1, 60, -105));
+    install(make_domain(DOM_PROJ_PS, 60, -105));
     // On the meridian -105 (x = 0, y < 0): unchanged.
     EXPECT_FLOAT_EQ(MAP_dir_adj(90, 0, -10), 90.0f);
     // On the meridian -15 (x > 0, y = 0): east becomes grid up.
@@ -70,7 +70,7 @@ TEST(MapDirection, PolarStereographicExamples) {
 }
 
 TEST(MapDirection, SouthPolarAtThePole) {
-    install(make_domain(1, -70, 30));
+    install(make_domain(DOM_PROJ_PS, -70, 30));
     EXPECT_FLOAT_EQ(MAP_dir_adj(0, 0, 0), 30.0f);
     EXPECT_FLOAT_EQ(MAP_undir_adj(30, 0, 0), 0.0f);
     EXPECT_FLOAT_EQ(MAP_uvdir_adj(0, 0, 0, 0), 30.0f);
@@ -86,14 +86,16 @@ TEST(MapDirection, LineDirection) {
         double want;
     };
     const Row rows[] = {
-        {"Mercator east", make_domain(3, 0, 0), 0, 0, 1, 0, 90},
-        {"Mercator south", make_domain(3, 0, 0), 0, 0, 0, -1, 180},
+        {"Mercator east", make_domain(DOM_PROJ_MERCATOR, 0, 0), 0, 0, 1, 0, 90},
+        {"Mercator south", make_domain(DOM_PROJ_MERCATOR, 0, 0), 0, 0, 0, -1, 180},
         // North polar: moving towards the pole is moving true north.
-        {"polar, from the central meridian to the pole", make_domain(1, 60, -105), 0, -10, 0, 0, 0},
-        {"polar, from x > 0 towards the pole", make_domain(1, 60, -105), 10, 0, 5, 0, 0},
+        {"polar, from the central meridian to the pole", make_domain(DOM_PROJ_PS, 60, -105), 0, -10,
+         0, 0, 0},
+        {"polar, from x > 0 towards the pole", make_domain(DOM_PROJ_PS, 60, -105), 10, 0, 5, 0, 0},
         // At the pole the arc tangent of (0, -0) gives 180 and is used as is.
-        {"polar, from the pole itself", make_domain(1, 60, -105), 0, 0, 0, -1, 360},
-        {"south polar, towards the pole: -180", make_domain(1, -70, 0), 10, 0, 5, 0, -180},
+        {"polar, from the pole itself", make_domain(DOM_PROJ_PS, 60, -105), 0, 0, 0, -1, 360},
+        {"south polar, towards the pole: -180", make_domain(DOM_PROJ_PS, -70, 0), 10, 0, 5, 0,
+         -180},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
@@ -107,9 +109,13 @@ TEST(MapDirection, OtherProjectionsLeaveDirectionsAlone) {
         const char *why;
         int proj;
     };
-    const Row rows[] = {{"latlon", 2},   {"Mercator", 3},  {"orthographic", 5},
-                        {"gnomonic", 6}, {"Mollweide", 7}, {"Lambert azimuthal", 8},
-                        {"x-y", 20}};
+    const Row rows[] = {{"latlon", DOM_PROJ_LATLON},
+                        {"Mercator", DOM_PROJ_MERCATOR},
+                        {"orthographic", DOM_PROJ_ORTHOGRAPHIC},
+                        {"gnomonic", DOM_PROJ_GNOMONIC},
+                        {"Mollweide", DOM_PROJ_MOLLWEIDE},
+                        {"Lambert azimuthal", DOM_PROJ_LAMBERT_AZIMUTHAL},
+                        {"x-y", DOM_PROJ_XY}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
         install(make_domain(r.proj, 40, -100));
@@ -120,7 +126,7 @@ TEST(MapDirection, OtherProjectionsLeaveDirectionsAlone) {
 }
 
 DomainRecord satellite() {
-    DomainRecord d = make_domain(9, 0, -75);
+    DomainRecord d = make_domain(DOM_PROJ_SATELLITE, 0, -75);
     d.plat = 0;
     return d;
 }
@@ -172,7 +178,7 @@ TEST(MapDirection, SatelliteStepOffTheDisc) {
 namespace {
 
 DomainRecord satellite_at(float plon, int ellipsoid) {
-    DomainRecord d = make_domain(9, 0, plon);
+    DomainRecord d = make_domain(DOM_PROJ_SATELLITE, 0, plon);
     d.plat = 0;
     d.ellipsoid = ellipsoid;
     return d;

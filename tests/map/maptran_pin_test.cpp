@@ -79,44 +79,49 @@ DomainRecord with(DomainRecord d, float plat, float plon, float p1 = -9999.0f, f
 std::vector<PinCase> cases() {
     const float m = maptest::kMiss;
     std::vector<PinCase> c = {
-        {"ps_north", make_domain(1, 40, -100)},
-        {"ps_north_true45", with(make_domain(1, 60, -105), 90, -105, 45)},
-        {"ps_south", make_domain(1, -70, 30)},
-        {"latlon", make_domain(2, 0, 0, 144, 73, 2.5f, 2.5f)},
-        {"latlon_dateline", make_domain(2, 30, 170, 61, 41, 1, 1)},
-        {"mercator", make_domain(3, 20, -60)},
-        {"lambert", with(make_domain(4, 40, -100), 40, -100, 30, 60)},
-        {"lambert_south", with(make_domain(4, -35, 140), -35, 140, -30, -60)},
-        {"lambert_tangent", with(make_domain(4, 45, 10), 45, 10, 45)},
-        {"lambert_default", make_domain(4, 50, -20)},
-        {"ortho", make_domain(5, 40, -100)},
-        {"ortho_equator", make_domain(5, 0, 0)},
-        {"ortho_pole", make_domain(5, 90, 0)},
-        {"gnomonic", make_domain(6, 40, -100)},
-        {"gnomonic_south_pole", make_domain(6, -90, 0)},
-        {"mollweide", make_domain(7, 0, 0, 61, 31, 4, 4)},
-        {"mollweide_shifted", make_domain(7, 30, -100)},
-        {"lambaz", make_domain(8, 40, -100)},
-        {"lambaz_north_pole", make_domain(8, 90, 0)},
-        {"lambaz_south_pole", make_domain(8, -90, 0)},
-        {"lambaz_equator", make_domain(8, 0, 0)},
-        {"satellite", with(make_domain(9, 0, -75, 61, 61, 2, 2), 0, -75)},
-        {"satellite_ellipsoid", with(make_domain(9, 0, -75, 61, 61, 2, 2), 0, -75, m, m, 1)},
-        {"satellite_radius", with(make_domain(9, 20, 10, 61, 61, 2, 2), 0, 10, 422.0f)},
-        {"satellite_angles", with(make_domain(9, 0, 140, 61, 61, 2, 2), 0, 140, m, 1.0f)},
+        {"ps_north", make_domain(DOM_PROJ_PS, 40, -100)},
+        {"ps_north_true45", with(make_domain(DOM_PROJ_PS, 60, -105), 90, -105, 45)},
+        {"ps_south", make_domain(DOM_PROJ_PS, -70, 30)},
+        {"latlon", make_domain(DOM_PROJ_LATLON, 0, 0, 144, 73, 2.5f, 2.5f)},
+        {"latlon_dateline", make_domain(DOM_PROJ_LATLON, 30, 170, 61, 41, 1, 1)},
+        {"mercator", make_domain(DOM_PROJ_MERCATOR, 20, -60)},
+        {"lambert", with(make_domain(DOM_PROJ_LAMBERT, 40, -100), 40, -100, 30, 60)},
+        {"lambert_south", with(make_domain(DOM_PROJ_LAMBERT, -35, 140), -35, 140, -30, -60)},
+        {"lambert_tangent", with(make_domain(DOM_PROJ_LAMBERT, 45, 10), 45, 10, 45)},
+        {"lambert_default", make_domain(DOM_PROJ_LAMBERT, 50, -20)},
+        {"ortho", make_domain(DOM_PROJ_ORTHOGRAPHIC, 40, -100)},
+        {"ortho_equator", make_domain(DOM_PROJ_ORTHOGRAPHIC, 0, 0)},
+        {"ortho_pole", make_domain(DOM_PROJ_ORTHOGRAPHIC, 90, 0)},
+        {"gnomonic", make_domain(DOM_PROJ_GNOMONIC, 40, -100)},
+        {"gnomonic_south_pole", make_domain(DOM_PROJ_GNOMONIC, -90, 0)},
+        {"mollweide", make_domain(DOM_PROJ_MOLLWEIDE, 0, 0, 61, 31, 4, 4)},
+        {"mollweide_shifted", make_domain(DOM_PROJ_MOLLWEIDE, 30, -100)},
+        {"lambaz", make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 40, -100)},
+        {"lambaz_north_pole", make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 90, 0)},
+        {"lambaz_south_pole", make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, -90, 0)},
+        {"lambaz_equator", make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 0, 0)},
+        {"satellite", with(make_domain(DOM_PROJ_SATELLITE, 0, -75, 61, 61, 2, 2), 0, -75)},
+        {"satellite_ellipsoid",
+         with(make_domain(DOM_PROJ_SATELLITE, 0, -75, 61, 61, 2, 2), 0, -75, m, m, 1)},
+        {"satellite_radius",
+         with(make_domain(DOM_PROJ_SATELLITE, 20, 10, 61, 61, 2, 2), 0, 10, 422.0f)},
+        {"satellite_angles",
+         with(make_domain(DOM_PROJ_SATELLITE, 0, 140, 61, 61, 2, 2), 0, 140, m, 1.0f)},
         {"satellite_ellipsoid_angles",
-         with(make_domain(9, 0, 140, 61, 61, 2, 2), 0, 140, 421.0f, 1.0f, 1)},
-        {"frame_xy", make_domain(20, 5, 100, 100, 50, 10, 5)},
-        {"frame_xlogy", make_domain(22, 0, 10, 25, 17, 5, 90)},
-        {"frame_hodograph", make_domain(23, -20, -20, 25, 17, 40, 40)},
-        {"frame_cat", make_domain(24, 0, 0, 100, 50, 10, 5)},
-        {"frame_xp", make_domain(25, 0, 0, 100, 50, 10, 5)},
-        {"frame_skewt", make_domain(40, -40, 1050, 25, 17, 80, -950), true},
-        {"frame_stuve", make_domain(41, -40, 1050, 25, 17, 80, -950)},
-        {"frame_emagram", make_domain(42, -40, 1050, 25, 17, 80, -950)},
-        {"frame_tephigram", make_domain(43, -40, 244.69193f, 25, 17, 80, 158.73686f), true},
-        {"frame_tephigram_unrotated", make_domain(44, -40, 1050, 25, 17, 80, -950)},
-        {"frame_pixel", make_domain(99, 0, 0, 25, 17, 640, 480)},
+         with(make_domain(DOM_PROJ_SATELLITE, 0, 140, 61, 61, 2, 2), 0, 140, 421.0f, 1.0f, 1)},
+        {"frame_xy", make_domain(DOM_PROJ_XY, 5, 100, 100, 50, 10, 5)},
+        {"frame_xlogy", make_domain(DOM_PROJ_XLOGY, 0, 10, 25, 17, 5, 90)},
+        {"frame_hodograph", make_domain(DOM_PROJ_HODOGRAPH, -20, -20, 25, 17, 40, 40)},
+        {"frame_cat", make_domain(DOM_PROJ_CAT, 0, 0, 100, 50, 10, 5)},
+        {"frame_xp", make_domain(DOM_PROJ_XP, 0, 0, 100, 50, 10, 5)},
+        {"frame_skewt", make_domain(DOM_PROJ_SKEWT, -40, 1050, 25, 17, 80, -950), true},
+        {"frame_stuve", make_domain(DOM_PROJ_STUVE, -40, 1050, 25, 17, 80, -950)},
+        {"frame_emagram", make_domain(DOM_PROJ_EMAGRAM, -40, 1050, 25, 17, 80, -950)},
+        {"frame_tephigram",
+         make_domain(DOM_PROJ_TEPHIGRAM, -40, 244.69193f, 25, 17, 80, 158.73686f), true},
+        {"frame_tephigram_unrotated",
+         make_domain(DOM_PROJ_UNROTATED_TEPHIGRAM, -40, 1050, 25, 17, 80, -950)},
+        {"frame_pixel", make_domain(DOM_PROJ_PIXEL, 0, 0, 25, 17, 640, 480)},
     };
     return c;
 }
@@ -130,7 +135,7 @@ void install_case(const PinCase &pc) {
 }
 
 bool is_earth(const PinCase &pc) {
-    return pc.domain.proj >= 1 && pc.domain.proj <= 9;
+    return pc.domain.proj >= DOM_PROJ_PS && pc.domain.proj <= DOM_PROJ_SATELLITE;
 }
 
 // A rows-by-cols sweep over [lo0, hi0] x [lo1, hi1]. The regular sweep hits
@@ -261,7 +266,7 @@ std::map<std::string, std::string> pin_case(const PinCase &pc, const Engine &e) 
                     return 0;
                 },
                 out);
-            if (pc.domain.proj == 9) continue;
+            if (pc.domain.proj == DOM_PROJ_SATELLITE) continue;
             hash_sweep(
                 name + " undir_adj" + d, dirs,
                 [dir, &e](float x, float y, float *a, float *b) {

@@ -91,7 +91,7 @@ TEST(MapProjection, PolarStereographicNorth) {
         {"lon 540 is 180", 20, 540, 1, -80.4101206, -21.5458269},
         {"equator at Greenwich", 0, 0, 1, 114.8375535, 30.7706297},
     };
-    check_rows(make_domain(1, 60, -105), rows);
+    check_rows(make_domain(DOM_PROJ_PS, 60, -105), rows);
 }
 
 TEST(MapProjection, PolarStereographicSouth) {
@@ -103,13 +103,13 @@ TEST(MapProjection, PolarStereographicSouth) {
         {"equator on the antimeridian", 0, 180, 1, 0.0, -118.8885837},
         {"45S 120W", -45, -120, 1, -42.6476495, -24.6226319},
     };
-    check_rows(make_domain(1, -70, 0), rows);
+    check_rows(make_domain(DOM_PROJ_PS, -70, 0), rows);
 }
 
 TEST(MapProjection, PolarStereographicNorthTrueAt70) {
     // param1 70 on a northern domain: k = 1 + sin 70 at the pole. Expected
     // values: PROJ (stere, lat_ts 70) with +R=6371220 scaled to 100 km.
-    DomainRecord d = make_domain(1, 75, -45);
+    DomainRecord d = make_domain(DOM_PROJ_PS, 75, -45);
     d.param1 = 70;
     const std::vector<MapRow> rows = {
         {"centre on the meridian -45", 75, -45, 1, 0.0, -16.2698900},
@@ -121,7 +121,7 @@ TEST(MapProjection, PolarStereographicNorthTrueAt70) {
 
 TEST(MapProjection, PolarStereographicTrueLatitudeParameter) {
     // param1 45 is the true latitude whatever the hemisphere: k = 1 + sin 45.
-    DomainRecord d = make_domain(1, -45, 0);
+    DomainRecord d = make_domain(DOM_PROJ_PS, -45, 0);
     d.param1 = 45;
     ASSERT_EQ(MAP_domain(&d), 0);
     float x = 0.0f;
@@ -136,7 +136,7 @@ TEST(MapProjection, PolarStereographicTrueLatitudeParameter) {
 TEST(MapProjection, PolarStereographicLongitudesNotNormalisedBack) {
     // (50, 120) with lon0 -105: the offset 225 comes back from the arc
     // tangent as -135, so the longitude returns as -240, not normalised.
-    install(make_domain(1, 60, -105));
+    install(make_domain(DOM_PROJ_PS, 60, -105));
     float x = 0.0f;
     float y = 0.0f;
     ASSERT_EQ(MAP_tran(50, 120, &x, &y), 1);
@@ -161,7 +161,7 @@ TEST(MapProjection, LatitudeLongitude) {
         {"lon 350 normalised to -10 first", 0, 350, 1, -180.0, 0.0, 0, -10},
         {"pole", 90, 0, 1, -170.0, 90.0},
     };
-    check_rows(make_domain(2, 0, 170), rows);
+    check_rows(make_domain(DOM_PROJ_LATLON, 0, 170), rows);
 }
 
 TEST(MapProjection, MercatorGreenwich) {
@@ -176,7 +176,7 @@ TEST(MapProjection, MercatorGreenwich) {
         {"antimeridian: half the circumference", 10, 180, 1, 200.1577795, 11.1767655},
         {"lon -540 is -180", -10, -540, 1, -200.1577795, -11.1767655},
     };
-    check_rows(make_domain(3, 0, 0), rows);
+    check_rows(make_domain(DOM_PROJ_MERCATOR, 0, 0), rows);
 }
 
 TEST(MapProjection, MercatorAcrossTheDateLine) {
@@ -185,11 +185,11 @@ TEST(MapProjection, MercatorAcrossTheDateLine) {
         {"opposite meridian", 20, -10, 1, -200.1577795, 22.7056586},
         {"offset -185 wraps to 175 east", 20, -15, 1, 194.5978411, 22.7056586},
     };
-    check_rows(make_domain(3, 20, 170), rows);
+    check_rows(make_domain(DOM_PROJ_MERCATOR, 20, 170), rows);
 }
 
 TEST(MapProjection, MercatorInverseExamples) {
-    install(make_domain(3, 0, -30));
+    install(make_domain(DOM_PROJ_MERCATOR, 0, -30));
     float lat = 1.0f;
     float lon = 1.0f;
     // One degree of longitude is R pi/180 = 1.1119876665653476 units.
@@ -213,12 +213,12 @@ TEST(MapProjection, LambertConformalSecant) {
         {"Europe", 50, 10, 1, 54.3549957, -10.8490134},
         {"offset 220 wraps to 140 west", 40, 120, 1, -65.1375925, 11.6958781},
     };
-    check_rows(make_domain(4, 40, -100), rows);
+    check_rows(make_domain(DOM_PROJ_LAMBERT, 40, -100), rows);
 }
 
 TEST(MapProjection, LambertConformalTangent) {
     // param1 = param2 = 25: the tangent cone, n = sin 25 = cos 65.
-    DomainRecord d = make_domain(4, 40, -100);
+    DomainRecord d = make_domain(DOM_PROJ_LAMBERT, 40, -100);
     d.param1 = d.param2 = 25;
     const std::vector<MapRow> rows = {
         {"Snyder 15-1..15-3, n = sin 25, centre", 40, -100, 1, 0.0, -119.7509676},
@@ -230,7 +230,7 @@ TEST(MapProjection, LambertConformalTangent) {
 
 TEST(MapProjection, LambertConformalOneParallelIsTangent) {
     // A first standard latitude alone gives the tangent cone at it.
-    DomainRecord d = make_domain(4, 40, -100);
+    DomainRecord d = make_domain(DOM_PROJ_LAMBERT, 40, -100);
     d.param1 = 25;
     const std::vector<MapRow> rows = {
         {"as the tangent cone at 25", 25, -80, 1, 20.0830330, -135.1472209},
@@ -242,7 +242,7 @@ TEST(MapProjection, LambertConformalSouthernParallels) {
     // A southern domain given its parallels as -20/-40: Snyder's formulas
     // with the signed parallels (n < 0) give a cone whose apex is the south
     // pole, points above the apex.
-    DomainRecord d = make_domain(4, -35, 145);
+    DomainRecord d = make_domain(DOM_PROJ_LAMBERT, -35, 145);
     d.param1 = -20;
     d.param2 = -40;
     const std::vector<MapRow> rows = {
@@ -264,7 +264,7 @@ TEST(MapProjection, LambertConformalSouthernDefaultParallels) {
         {"Snyder 15-1..15-3 (south, -30/-60) centre", -40, -65, 1, 0.0, 66.1792983},
         {"10S 40W", -10, -40, 1, 30.9514461, 95.8894811},
     };
-    check_rows(make_domain(4, -40, -65), rows);
+    check_rows(make_domain(DOM_PROJ_LAMBERT, -40, -65), rows);
 }
 
 TEST(MapProjection, OrthographicEquatorial) {
@@ -279,7 +279,7 @@ TEST(MapProjection, OrthographicEquatorial) {
         {"antipode", 0, 180, 0, kMiss, kMiss},
         {"lon -540 is -180: far side", 0, -540, 0, kMiss, kMiss},
     };
-    check_rows(make_domain(5, 0, 0), rows);
+    check_rows(make_domain(DOM_PROJ_ORTHOGRAPHIC, 0, 0), rows);
 
     // Exactly on the rim. The degree factor 0.017453292519943334 puts "90
     // degrees" a hair beyond pi/2 (cos c = -3.5e-15), yet the point is shown
@@ -320,7 +320,7 @@ TEST(MapProjection, OrthographicOblique) {
         {"lon 190 is -170", 20, 190, 1, -56.2592884, 3.5305908},
         {"Europe", 50, 10, 1, 38.4836198, 46.3913104},
     };
-    check_rows(make_domain(5, 40, -100), rows);
+    check_rows(make_domain(DOM_PROJ_ORTHOGRAPHIC, 40, -100), rows);
 }
 
 TEST(MapProjection, OrthographicSouthernCentre) {
@@ -334,11 +334,11 @@ TEST(MapProjection, OrthographicSouthernCentre) {
         {"north pole on the far side", 90, 0, 0, kMiss, kMiss},
         {"equator 30W on the far side", 0, -30, 0, kMiss, kMiss},
     };
-    check_rows(make_domain(5, -40, 150), rows);
+    check_rows(make_domain(DOM_PROJ_ORTHOGRAPHIC, -40, 150), rows);
 }
 
 TEST(MapProjection, OrthographicInverseDisc) {
-    install(make_domain(5, 0, 0));
+    install(make_domain(DOM_PROJ_ORTHOGRAPHIC, 0, 0));
     float lat = 0.0f;
     float lon = 0.0f;
     // Half the radius: sin 30 = 0.5.
@@ -355,7 +355,7 @@ TEST(MapProjection, OrthographicInverseDisc) {
 TEST(MapProjection, OrthographicPolarCentreInvertsToThePole) {
     // With the centre at the pole the float root of 4059.2444 exceeds R by a
     // rounding step; the latitude must still be 90, not NaN.
-    install(make_domain(5, 90, 0));
+    install(make_domain(DOM_PROJ_ORTHOGRAPHIC, 90, 0));
     float lat = 0.0f;
     float lon = 0.0f;
     ASSERT_EQ(MAP_untran(0.0f, 0.0f, &lat, &lon), 1);
@@ -364,7 +364,7 @@ TEST(MapProjection, OrthographicPolarCentreInvertsToThePole) {
 }
 
 TEST(MapProjection, OrthographicMissingOriginIsEquator) {
-    DomainRecord d = make_domain(5, kMiss, 0);
+    DomainRecord d = make_domain(DOM_PROJ_ORTHOGRAPHIC, kMiss, 0);
     ASSERT_EQ(MAP_domain(&d), 0);
     float x = 0.0f;
     float y = 0.0f;
@@ -385,7 +385,7 @@ TEST(MapProjection, Gnomonic) {
         {"lon 260 is -100", 40, 260, 1, 0.0, 0.0, 40, -100},
         {"equator 170W", 0, -170, 1, -228.5087144, -53.4608835},
     };
-    check_rows(make_domain(6, 40, -100), rows);
+    check_rows(make_domain(DOM_PROJ_GNOMONIC, 40, -100), rows);
 }
 
 TEST(MapProjection, GnomonicEquatorial) {
@@ -396,7 +396,7 @@ TEST(MapProjection, GnomonicEquatorial) {
         {"Snyder 22-4, 22-5 60S 30W", -60, -30, 1, -36.7842558, -127.4244000},
         {"lon 540 is 180: far side", 0, 540, 0, kMiss, kMiss},
     };
-    check_rows(make_domain(6, 0, 0), rows);
+    check_rows(make_domain(DOM_PROJ_GNOMONIC, 0, 0), rows);
 }
 
 TEST(MapProjection, GnomonicSouthernCentre) {
@@ -408,11 +408,11 @@ TEST(MapProjection, GnomonicSouthernCentre) {
         {"south pole", -90, 0, 1, 0.0, -75.9292432, -90, kAnyLon},
         {"50 degrees north of the centre", 10, 150, 1, 0.0, 75.9292432},
     };
-    check_rows(make_domain(6, -40, 150), rows);
+    check_rows(make_domain(DOM_PROJ_GNOMONIC, -40, 150), rows);
 }
 
 TEST(MapProjection, GnomonicInverseCentre) {
-    install(make_domain(6, 40, -100));
+    install(make_domain(DOM_PROJ_GNOMONIC, 40, -100));
     float lat = 0.0f;
     float lon = 0.0f;
     ASSERT_EQ(MAP_untran(0.0f, 0.0f, &lat, &lon), 1);
@@ -435,7 +435,7 @@ TEST(MapProjection, Mollweide) {
         // PROJ (moll, divided by sqrt 2) with +R=6371220 scaled to 100 km.
         {"75S on the antimeridian", -75, 180, 1, 53.9208030, -57.7267804},
     };
-    check_rows(make_domain(7, 0, 0), rows);
+    check_rows(make_domain(DOM_PROJ_MOLLWEIDE, 0, 0), rows);
 }
 
 TEST(MapProjection, MollweideWrapsTheOffset) {
@@ -443,11 +443,11 @@ TEST(MapProjection, MollweideWrapsTheOffset) {
     const std::vector<MapRow> rows = {
         {"offset -340 wraps to 20", 0, -170, 1, 14.1582667, 0.0},
     };
-    check_rows(make_domain(7, 0, 170), rows);
+    check_rows(make_domain(DOM_PROJ_MOLLWEIDE, 0, 170), rows);
 }
 
 TEST(MapProjection, MollweidePolesAndDisc) {
-    install(make_domain(7, 0, 0));
+    install(make_domain(DOM_PROJ_MOLLWEIDE, 0, 0));
     float x = 1.0f;
     float y = 1.0f;
     // The example of the iteration: 15 slow steps near the pole.
@@ -476,7 +476,7 @@ TEST(MapProjection, LambertAzimuthalOblique) {
         {"Australia", -25, 135, 1, -116.4224040, 1.6309522},
         {"antipode", -40, 80, 0, kMiss, kMiss},
     };
-    check_rows(make_domain(8, 40, -100), rows);
+    check_rows(make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 40, -100), rows);
 }
 
 TEST(MapProjection, LambertAzimuthalSouthernOblique) {
@@ -490,11 +490,11 @@ TEST(MapProjection, LambertAzimuthalSouthernOblique) {
         {"across the date line: 60S 170W", -60, -170, 1, 7.7974756, -89.4666489},
         {"antipode", 30, -160, 0, kMiss, kMiss},
     };
-    check_rows(make_domain(8, -30, 20), rows);
+    check_rows(make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, -30, 20), rows);
 }
 
 TEST(MapProjection, LambertAzimuthalCentreAndDisc) {
-    install(make_domain(8, 40, -100));
+    install(make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 40, -100));
     float x = 1.0f;
     float y = 1.0f;
     ASSERT_EQ(MAP_tran(40, 260, &x, &y), 1); // lon 260 is the centre
@@ -515,7 +515,7 @@ TEST(MapProjection, LambertAzimuthalCentreAndDisc) {
 TEST(MapProjection, LambertAzimuthalReadsTheCentreAtEachPoint) {
     // Nothing is derived for this projection: a centre changed through the
     // module's own record is used at once, in both directions.
-    install(make_domain(8, 40, -100));
+    install(make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 40, -100));
     float x = 0.0f;
     float y = 0.0f;
     ASSERT_EQ(MAP_tran(50, 10, &x, &y), 1);
@@ -539,16 +539,16 @@ TEST(MapProjection, LambertAzimuthalPolarCentres) {
         {"equator on the antimeridian", 0, 180, 1, 0.0, 90.1026573},
         {"60S 30W", -60, -30, 1, -61.5412594, -106.5925881},
     };
-    check_rows(make_domain(8, 90, 0), north);
+    check_rows(make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 90, 0), north);
     const std::vector<MapRow> south = {
         {"Snyder 24-2..24-4 (south polar) 45S 90E", -45, 90, 1, 48.7632068, 0.0},
         {"equator 45W", 0, -45, 1, -63.7122000, 63.7122000},
     };
-    check_rows(make_domain(8, -90, 0), south);
+    check_rows(make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, -90, 0), south);
 }
 
 DomainRecord satellite(float lon0) {
-    DomainRecord d = make_domain(9, 0, lon0);
+    DomainRecord d = make_domain(DOM_PROJ_SATELLITE, 0, lon0);
     d.plat = 0;
     return d;
 }
@@ -658,8 +658,11 @@ TEST(MapProjection, NoTransformCodesLeaveOutputsAlone) {
         const char *why;
         int proj;
     };
-    const Row rows[] = {
-        {"x-z", 21}, {"zoom", 50}, {"size", 51}, {"not a projection", -1}, {"unknown code", 7777}};
+    const Row rows[] = {{"x-z", DOM_PROJ_XZ},
+                        {"zoom", DOM_PROJ_ZOOM},
+                        {"size", DOM_PROJ_SIZE},
+                        {"not a projection", DOM_PROJ_NONE},
+                        {"unknown code", 7777}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
         DomainRecord d = make_domain(r.proj, 40, -100);
@@ -693,7 +696,7 @@ TEST(MapProjection, NoDomainInstalled) {
 }
 
 TEST(MapProjection, HugeAndNonFiniteLongitudesEndQuickly) {
-    install(make_domain(2, 0, 0));
+    install(make_domain(DOM_PROJ_LATLON, 0, 0));
     float x = 0.0f;
     float y = 0.0f;
     // 1e30 is a whole number of turns away from an exact float; the point is
@@ -719,7 +722,7 @@ TEST(MapProjection, NonFiniteInputsAreNotShown) {
         {"NaN first", nan, 10.0f},
         {"NaN second", 10.0f, nan},
     };
-    for (int proj = 1; proj <= 9; ++proj) {
+    for (int proj = DOM_PROJ_PS; proj <= DOM_PROJ_SATELLITE; ++proj) {
         install(make_domain(proj, 40, -100));
         for (const auto &in : inputs) {
             SCOPED_TRACE(::testing::Message() << "code " << proj << ": " << in.why);

@@ -23,7 +23,7 @@ constexpr double kR = 63.7122;
 // A 25 by 17 grid of 1.2 units centred on the pole of a north polar
 // stereographic projection: its centre is the origin of the plane.
 DomainRecord pole_domain() {
-    return make_domain(1, 90, -105);
+    return make_domain(DOM_PROJ_PS, 90, -105);
 }
 
 struct Limits {
@@ -55,7 +55,7 @@ TEST(MapSetup, InitialState) {
 }
 
 TEST(MapSetup, DomainCopiesRecordAndFillsOrigin) {
-    DomainRecord d = make_domain(1, 40, -100);
+    DomainRecord d = make_domain(DOM_PROJ_PS, 40, -100);
     d.param3 = 7.5f;
     install(d);
     DomainRecord got{};
@@ -103,14 +103,14 @@ TEST(MapSetup, MapLimitsAroundTheCentre) {
 TEST(MapSetup, MapLimitsOffCentreSingleColumnAndNegativeSpacing) {
     // Centre (60, -105) of the north polar projection true at 60:
     // (0, -R (1 + sin 60) tan 15) = (0, -31.8561).
-    install(make_domain(1, 60, -105, 1, 3, 1.0f, 2.0f));
+    install(make_domain(DOM_PROJ_PS, 60, -105, 1, 3, 1.0f, 2.0f));
     Limits l = limits();
     EXPECT_EQ(l.v[0], l.v[1]);
     EXPECT_NEAR(l.v[0], 0.0, 1e-5);
     EXPECT_NEAR(l.v[2], -31.8561 - 2.0, 1e-4);
     EXPECT_NEAR(l.v[3], -31.8561 + 2.0, 1e-4);
     // A negative spacing is kept unsorted.
-    install(make_domain(2, 0, 0, 5, 5, -1.0f, 1.0f));
+    install(make_domain(DOM_PROJ_LATLON, 0, 0, 5, 5, -1.0f, 1.0f));
     l = limits();
     EXPECT_FLOAT_EQ(l.v[0], 2.0f);
     EXPECT_FLOAT_EQ(l.v[1], -2.0f);
@@ -124,17 +124,24 @@ TEST(MapSetup, DiagramLimitsAreSorted) {
     };
     const Row rows[] = {
         // Pressure 1050 falling by 950 to 100: -ln p from -6.9565 to -4.6052.
-        {"emagram with a negative pressure range", make_domain(42, -40, 1050, 25, 17, 80, -950),
-         -40, 40, -6.9565454f, -4.6051702f},
-        {"x-log-y", make_domain(22, 0, 10, 25, 17, 5, 90), 0, 5, -4.6051702f, -2.3025851f},
-        {"hodograph: no transform", make_domain(23, 10, 20, 25, 17, -10, 5), 0, 10, 20, 25},
-        {"x-y: nx by ny frame from the corner", make_domain(20, 0, 0, 100, 50, 10, 5), 0, 100, 0,
+        {"emagram with a negative pressure range",
+         make_domain(DOM_PROJ_EMAGRAM, -40, 1050, 25, 17, 80, -950), -40, 40, -6.9565454f,
+         -4.6051702f},
+        {"x-log-y", make_domain(DOM_PROJ_XLOGY, 0, 10, 25, 17, 5, 90), 0, 5, -4.6051702f,
+         -2.3025851f},
+        {"hodograph: no transform", make_domain(DOM_PROJ_HODOGRAPH, 10, 20, 25, 17, -10, 5), 0, 10,
+         20, 25},
+        {"x-y: nx by ny frame from the corner", make_domain(DOM_PROJ_XY, 0, 0, 100, 50, 10, 5), 0,
+         100, 0, 50},
+        {"x-p: y from -clon", make_domain(DOM_PROJ_XP, 0, 1000, 100, 50, 10, 5), 0, 100, -1000,
+         -950},
+        {"x-p: corner at the origin", make_domain(DOM_PROJ_XP, 0, 0, 100, 50, 10, 5), 0, 100, 0,
          50},
-        {"x-p: y from -clon", make_domain(25, 0, 1000, 100, 50, 10, 5), 0, 100, -1000, -950},
-        {"x-p: corner at the origin", make_domain(25, 0, 0, 100, 50, 10, 5), 0, 100, 0, 50},
-        {"pixel: rows downwards", make_domain(99, 0, 0, 25, 17, 640, 480), 0, 640, -480, 0},
-        {"skew-T set-up: temperature by -ln p", make_domain(40, -40, 1050, 25, 17, 80, -950), -40,
-         40, -6.9565454f, -4.6051702f},
+        {"pixel: rows downwards", make_domain(DOM_PROJ_PIXEL, 0, 0, 25, 17, 640, 480), 0, 640, -480,
+         0},
+        {"skew-T set-up: temperature by -ln p",
+         make_domain(DOM_PROJ_SKEWT, -40, 1050, 25, 17, 80, -950), -40, 40, -6.9565454f,
+         -4.6051702f},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
@@ -191,7 +198,7 @@ TEST(MapSetup, OwnRecordChangesTheDomainWithoutRecomputing) {
 }
 
 TEST(MapSetup, ProjMarksDerivationButKeepsLimits) {
-    install(make_domain(1, 60, -105));
+    install(make_domain(DOM_PROJ_PS, 60, -105));
     const Limits before = limits();
     EXPECT_EQ(MAP_proj(3), 0);
     EXPECT_EQ(MAP_get_proj(), 3);
@@ -210,7 +217,7 @@ TEST(MapSetup, ProjMarksDerivationButKeepsLimits) {
 }
 
 TEST(MapSetup, CoordMovesTheOrigin) {
-    install(make_domain(1, 60, -105));
+    install(make_domain(DOM_PROJ_PS, 60, -105));
     EXPECT_EQ(MAP_coord(60, 0), 0);
     float x = 1.0f;
     float y = 1.0f;
@@ -220,7 +227,7 @@ TEST(MapSetup, CoordMovesTheOrigin) {
 }
 
 TEST(MapSetup, ProjCoordChangesLambertParallelsAtTheNextDerivation) {
-    install(make_domain(4, 40, -100));
+    install(make_domain(DOM_PROJ_LAMBERT, 40, -100));
     float x = 0.0f;
     float y = 0.0f;
     // Secant 30/60 cone (Snyder 15-1..15-3): centre at y = -66.1792983.
@@ -249,7 +256,7 @@ TEST(MapSetup, ProjCoordIgnoredOffLambert) {
 TEST(MapSetup, PolarTrueLatitudeFollowsTheHemisphere) {
     // plat -45 and no param1: true at -60, so (-60, 0) lies R (1 + sin 60)
     // tan 15 from the south pole, up the y axis.
-    install(make_domain(1, -45, 0));
+    install(make_domain(DOM_PROJ_PS, -45, 0));
     float x = 0.0f;
     float y = 0.0f;
     ASSERT_EQ(MAP_tran(-60, 0, &x, &y), 1);
@@ -258,7 +265,7 @@ TEST(MapSetup, PolarTrueLatitudeFollowsTheHemisphere) {
 }
 
 TEST(MapSetup, PrintDomainAtThePrintClass) {
-    install(make_domain(1, 40, -100));
+    install(make_domain(DOM_PROJ_PS, 40, -100));
     qmxtest::Capture out(1);
     EXPECT_EQ(MAP_print_domain(), 0);
     EXPECT_EQ(out.text(), "pstereo:40.000:-100.000:::,40.000,-100.000,25,17,1.2000,1.2000\n");
@@ -308,7 +315,7 @@ TEST(MapGrid, MissingInputs) {
 }
 
 TEST(MapGrid, PointArraysHoldTheTransforms) {
-    install(make_domain(2, 0, 170));
+    install(make_domain(DOM_PROJ_LATLON, 0, 170));
     float p[2] = {0, 0};
     EXPECT_EQ(MAP_tran_ep(10, -175, p), 1);
     EXPECT_FLOAT_EQ(p[0], 15.0f);
@@ -320,10 +327,10 @@ TEST(MapGrid, PointArraysHoldTheTransforms) {
 
 TEST(MapGrid, DomainTranBetweenProjections) {
     // The current domain is an orthographic one; it is back afterwards.
-    install(make_domain(5, 0, 0));
+    install(make_domain(DOM_PROJ_ORTHOGRAPHIC, 0, 0));
     const Limits before = limits();
-    const DomainRecord from = make_domain(2, 0, 0); // x = lon, y = lat
-    const DomainRecord to = make_domain(1, 60, -105);
+    const DomainRecord from = make_domain(DOM_PROJ_LATLON, 0, 0); // x = lon, y = lat
+    const DomainRecord to = make_domain(DOM_PROJ_PS, 60, -105);
     float x = 0.0f;
     float y = 0.0f;
     EXPECT_EQ(MAP_domain_tran(&from, &to, -100, 40, &x, &y), 0);
@@ -338,7 +345,7 @@ TEST(MapGrid, DomainTranBetweenProjections) {
 
 TEST(MapGrid, DomainTranEqualDomainsCopies) {
     // (100, 0) is off the orthographic disc: a transform would give -9999.
-    const DomainRecord d = make_domain(5, 0, 0);
+    const DomainRecord d = make_domain(DOM_PROJ_ORTHOGRAPHIC, 0, 0);
     float x = 0.0f;
     float y = 0.0f;
     EXPECT_EQ(MAP_domain_tran(&d, &d, 100, 0, &x, &y), 0);
@@ -348,8 +355,8 @@ TEST(MapGrid, DomainTranEqualDomainsCopies) {
 }
 
 TEST(MapGrid, DomainTranInvisiblePointGivesMissing) {
-    const DomainRecord from = make_domain(2, 0, 0);
-    const DomainRecord to = make_domain(5, 0, 0);
+    const DomainRecord from = make_domain(DOM_PROJ_LATLON, 0, 0);
+    const DomainRecord to = make_domain(DOM_PROJ_ORTHOGRAPHIC, 0, 0);
     float x = 0.0f;
     float y = 0.0f;
     EXPECT_EQ(MAP_domain_tran(&from, &to, 170, 0, &x, &y), 0);
@@ -366,7 +373,7 @@ TEST(MapGrid, DomainTranInvisiblePointGivesMissing) {
 
 TEST(MapGrid, Offset) {
     // On a latitude-longitude domain x is the longitude and y the latitude.
-    install(make_domain(2, 0, 0));
+    install(make_domain(DOM_PROJ_LATLON, 0, 0));
     struct Row {
         const char *why;
         float x, y, dir, dist, want_x, want_y;
@@ -389,7 +396,7 @@ TEST(MapGrid, Offset) {
 
 TEST(MapGrid, OffsetOffTheEarthIsNotShown) {
     // Orthographic: a step from the centre to beyond the rim.
-    install(make_domain(5, 0, 0));
+    install(make_domain(DOM_PROJ_ORTHOGRAPHIC, 0, 0));
     float x = 0.0f;
     float y = 0.0f;
     EXPECT_EQ(MAP_offset(0, 0, 90, 111.195f * 95, &x, &y), 0);
@@ -408,18 +415,19 @@ TEST(MapGrid, ScaleFactor) {
         double want;
         double tol;
     };
-    DomainRecord lambert = make_domain(4, 40, -100);
+    DomainRecord lambert = make_domain(DOM_PROJ_LAMBERT, 40, -100);
     lambert.param3 = 0.97f;
     // True at 45 degrees: the factor still assumes 60.
-    DomainRecord true45 = make_domain(1, 45, 0);
+    DomainRecord true45 = make_domain(DOM_PROJ_PS, 45, 0);
     true45.param1 = 45.0f;
     const Row rows[] = {
-        {"polar stereographic at 60: 1.866 / (1 + sin 60)", make_domain(1, 60, -105), 60,
+        {"polar stereographic at 60: 1.866 / (1 + sin 60)", make_domain(DOM_PROJ_PS, 60, -105), 60,
          1.866 / (1 + std::sqrt(3.0) / 2), 1e-6},
-        {"polar stereographic at the pole: 0.933", make_domain(1, 60, -105), 90, 0.933, 1e-6},
+        {"polar stereographic at the pole: 0.933", make_domain(DOM_PROJ_PS, 60, -105), 90, 0.933,
+         1e-6},
         {"true latitude ignored", true45, 60, 1.866 / (1 + std::sqrt(3.0) / 2), 1e-6},
         {"Lambert: param3", lambert, 10, 0.97, 1e-7},
-        {"Mercator: 1", make_domain(3, 0, 0), 60, 1.0, 0},
+        {"Mercator: 1", make_domain(DOM_PROJ_MERCATOR, 0, 0), 60, 1.0, 0},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
@@ -496,7 +504,7 @@ TEST(MapPlotGrid, OnePerThreeByThreeBlock) {
 TEST(MapPlotGrid, GridSizedForAnotherDomainIsNeverOverrun) {
     // Sized for a 3 by 3 domain, then a 25 by 17 one is installed without a
     // new initialisation: cells beyond the allocation count as taken.
-    install(make_domain(1, 90, -105, 3, 3));
+    install(make_domain(DOM_PROJ_PS, 90, -105, 3, 3));
     MAP_set_plot_limit(1);
     MAP_plot_grid_init();
     install(pole_domain());

@@ -43,7 +43,7 @@ dezevir.extra: "x y"
     EnvGuard env("qmxdefault", path.c_str());
 
     static const char *argv[] = {"/usr/bin/dezevir", nullptr};
-    const int keys[] = {84, 48, 0}; // plot_domain, file_path
+    const int keys[] = {RES_OPT_PLOT_DOMAIN, RES_OPT_FILE_PATH, 0};
     const int positional[] = {0};
     RES_init(1, argv, keys, positional);
 
@@ -67,7 +67,7 @@ TEST(DefReadResolve, AlternativeNameSelectsTheSubSection) {
                          "dezevir.fine.label sub\n");
     EnvGuard env("qmxdefault", dir.path().c_str());
     static const char *argv[] = {"dezevir", "-na", "+fine", nullptr};
-    const int keys[] = {84, 0};
+    const int keys[] = {RES_OPT_PLOT_DOMAIN, 0};
     const int positional[] = {0};
     RES_init(3, argv, keys, positional);
     EXPECT_STREQ(RES_get("plot_domain"), "fine");

@@ -67,9 +67,9 @@ TEST(Flag, BatchAndHelpNeedAPositiveValue) {
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
         EXPECT_EQ(FLAG_set_batch(r.value), 0);
-        EXPECT_EQ(FLAG_get(19), r.value);
+        EXPECT_EQ(FLAG_get(FLAG_BATCH), r.value);
         EXPECT_EQ(FLAG_batch(), r.on);
-        FLAG_set(20, r.value);
+        FLAG_set(FLAG_HELP, r.value);
         EXPECT_EQ(FLAG_help(), r.on);
     }
 }
@@ -118,14 +118,14 @@ TEST(FlagPlot, SettingASwitchRecomputesTheSums) {
 // instead of overflowing, and keep the sign of the exact sum.
 TEST(FlagPlot, SumsOfExtremeSwitchesStayInRange) {
     EXPECT_EQ(FLAG_setplot(1, INT_MAX), 0);
-    EXPECT_EQ(FLAG_getplot(0), INT_MAX); // INT_MAX + 5, held
-    EXPECT_EQ(FLAG_getplot(12), INT_MAX);
+    EXPECT_EQ(FLAG_getplot(FLAG_SWITCH_TEXT), INT_MAX); // INT_MAX + 5, held
+    EXPECT_EQ(FLAG_getplot(FLAG_SWITCH_ALL), INT_MAX);
     EXPECT_EQ(FLAG_setplot(2, INT_MIN), 0);
-    EXPECT_EQ(FLAG_getplot(0), 3);   // INT_MAX + INT_MIN + 4 = -1 + 4
-    EXPECT_EQ(FLAG_getplot(12), 11); // 3 + (-1 + 4) + 5 others (7 to 11)
-    EXPECT_EQ(FLAG_setplot(12, INT_MIN), 0);
-    EXPECT_EQ(FLAG_getplot(0), INT_MIN);
-    EXPECT_EQ(FLAG_getplot(12), INT_MIN);
+    EXPECT_EQ(FLAG_getplot(FLAG_SWITCH_TEXT), 3); // INT_MAX + INT_MIN + 4 = -1 + 4
+    EXPECT_EQ(FLAG_getplot(FLAG_SWITCH_ALL), 11); // 3 + (-1 + 4) + 5 others (7 to 11)
+    EXPECT_EQ(FLAG_setplot(FLAG_SWITCH_ALL, INT_MIN), 0);
+    EXPECT_EQ(FLAG_getplot(FLAG_SWITCH_TEXT), INT_MIN);
+    EXPECT_EQ(FLAG_getplot(FLAG_SWITCH_ALL), INT_MIN);
 }
 
 TEST(FlagPlot, ResetDoesNotRecomputeTheSums) {

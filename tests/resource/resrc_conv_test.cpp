@@ -210,7 +210,7 @@ TEST(ResConv, DeviceParameterText) {
     EXPECT_EQ(param, untouched);
     RES_conv_data("w,", &param, sizeof param, RES_DEVICE); // a trailing comma is no item
     EXPECT_EQ(param, untouched);
-    EXPECT_EQ(FLAG_get(2), 6);
+    EXPECT_EQ(FLAG_get(FLAG_DEVICE), 6);
 }
 
 TEST(ResConv, DeviceLetters) {
@@ -248,7 +248,7 @@ TEST(ResConv, DrawComponents) {
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
-        FLAG_setplot(12, 1); // start state: everything on
+        FLAG_setplot(FLAG_SWITCH_ALL, 1); // start state: everything on
         EXPECT_EQ(RES_conv_data(row.text, nullptr, 0, RES_DRAW), 1);
         for (int sw = 0; sw < 13; ++sw) {
             SCOPED_TRACE(sw);
@@ -304,7 +304,7 @@ TEST(ResConv, HourTypeTimes) {
 
 TEST(ResConv, BatchSetsWarningLevelUnlessSetExplicitly) {
     EXPECT_EQ(RES_conv_data("ignored", nullptr, 0, RES_BATCH), 1);
-    EXPECT_EQ(FLAG_get(19), 1);
+    EXPECT_EQ(FLAG_get(FLAG_BATCH), 1);
     EXPECT_EQ(MESS_get(), 0xFFu);
 }
 
@@ -317,7 +317,7 @@ TEST(ResConv, BatchKeepsAnExplicitLevel) {
 
 TEST(ResConv, HelpSwitch) {
     EXPECT_EQ(RES_conv_data(nullptr, nullptr, 0, RES_HELP), 1);
-    EXPECT_EQ(FLAG_get(20), 1);
+    EXPECT_EQ(FLAG_get(FLAG_HELP), 1);
 }
 
 TEST(ResConv, DomainTypesDecodeIntoTheRecord) {
@@ -341,9 +341,9 @@ TEST(ResConv, WhichTypesActWithoutDestination) {
         // The global types act; every other type needs a destination.
         const bool global = type == 9 || type == 10 || type == 12 || type == 16 || type == 18 ||
                             type == 22 || type == 23;
-        FLAG_set(2, kUnchanged);
+        FLAG_set(FLAG_DEVICE, kUnchanged);
         EXPECT_EQ(RES_conv_data("none", nullptr, 0, type), global ? 1 : 0);
-        EXPECT_EQ(FLAG_get(2), kUnchanged); // the device needs its destination first
+        EXPECT_EQ(FLAG_get(FLAG_DEVICE), kUnchanged); // the device needs its destination first
         // Without a destination a missing text is no truth value either.
         const bool bare = type == 22 || type == 23;
         EXPECT_EQ(RES_conv_data(nullptr, nullptr, 0, type), bare ? 1 : 0);
@@ -355,16 +355,17 @@ TEST(ResConv, WhichTypesActWithoutDestination) {
 TEST(ResConv, StartUpAppliesTheGlobalTypes) {
     const char *argv[] = {"prog", "-dr", "map,grid", "-de", "p",      "-pf",
                           "app",  "-pl", "CF",       "-ho", "2d06:30"};
-    const int keys[] = {44, 46, 47, 58, 89, 0};
+    const int keys[] = {RES_OPT_DRAW, RES_OPT_DEVICE,    RES_OPT_FILE_PARAM,
+                        RES_OPT_HOUR, RES_OPT_PLOT_TYPE, 0};
     const int positional[] = {0};
     ASSERT_EQ(RES_init(11, argv, keys, positional), 1);
-    EXPECT_EQ(FLAG_getplot(8), 1);
-    EXPECT_EQ(FLAG_getplot(9), 1);
-    EXPECT_EQ(FLAG_getplot(7), 0);
-    EXPECT_EQ(FLAG_getplot(12), 2);
-    EXPECT_EQ(FLAG_get(2), QMX_MISSING);
-    EXPECT_EQ(FLAG_get(15), 2);
-    EXPECT_EQ(FLAG_get(11), 15);
+    EXPECT_EQ(FLAG_getplot(FLAG_SWITCH_MAP), 1);
+    EXPECT_EQ(FLAG_getplot(FLAG_SWITCH_GRID), 1);
+    EXPECT_EQ(FLAG_getplot(FLAG_SWITCH_DATA), 0);
+    EXPECT_EQ(FLAG_getplot(FLAG_SWITCH_ALL), 2);
+    EXPECT_EQ(FLAG_get(FLAG_DEVICE), QMX_MISSING);
+    EXPECT_EQ(FLAG_get(FLAG_FILE_POLICY), 2);
+    EXPECT_EQ(FLAG_get(FLAG_PLOT_TYPE), 15);
     DateRecord d{};
     FILE_get_time(&d);
     EXPECT_EQ(d.day, 2);
@@ -372,7 +373,7 @@ TEST(ResConv, StartUpAppliesTheGlobalTypes) {
     EXPECT_EQ(d.minute, 30);
     const char *param = nullptr;
     EXPECT_EQ(RES_getval("device", &param, sizeof param, RES_DEVICE), 1);
-    EXPECT_EQ(FLAG_get(2), 4);
+    EXPECT_EQ(FLAG_get(FLAG_DEVICE), 4);
     EXPECT_EQ(param, nullptr); // a single letter names no file
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-const int kKeys[] = {48, 0}; // file_path
+const int kKeys[] = {RES_OPT_FILE_PATH, 0};
 const int kNone[] = {0};
 
 TEST(ResDataPath, FilePathBeforeAndAfterTheProgramResolvedItsResources) {

@@ -224,23 +224,23 @@ INSTANTIATE_TEST_SUITE_P(Words, ResWords, ::testing::ValuesIn(kWordRows), row_na
 
 TEST(ResInit, UnknownCodePrintsItselfOnALine) {
     qmxtest::Capture out(1);
-    init({"-pd", "us"}, {1, 84}, {});
+    init({"-pd", "us"}, {1, RES_OPT_PLOT_DOMAIN}, {}); // 1: outside the catalogue
     EXPECT_EQ(out.text(), "1\n");
     ResOption row{};
-    RES_enter(&row, 1);
+    RES_enter(&row, 1); // outside the catalogue
     ASSERT_NE(row.name, nullptr);
     EXPECT_STREQ(row.name, "");
 }
 
 TEST(ResInit, EnterFillsRowsFromTheCatalogue) {
     ResOption keyed{}, pos{};
-    RES_enter(&keyed, 84);
+    RES_enter(&keyed, RES_OPT_PLOT_DOMAIN);
     EXPECT_STREQ(keyed.name, "plot_domain");
     EXPECT_STREQ(keyed.env, "qmxdomain");
     EXPECT_STREQ(keyed.abbrev, "pd");
     EXPECT_EQ(keyed.type, RES_DOMAIN);
     EXPECT_EQ(keyed.dest, nullptr);
-    RES_enter(&pos, 49);
+    RES_enter(&pos, RES_OPT_FILENAME);
     EXPECT_STREQ(pos.name, "filename");
     EXPECT_EQ(pos.abbrev, nullptr);
     EXPECT_EQ(pos.position, 1);
@@ -248,9 +248,9 @@ TEST(ResInit, EnterFillsRowsFromTheCatalogue) {
 }
 
 TEST(ResInit, FlagsAreMissingAfterStartUp) {
-    FLAG_set(5, 3);
+    FLAG_set(FLAG_DOMAIN_RESULT, 3);
     init({});
-    EXPECT_EQ(FLAG_get(5), QMX_MISSING);
+    EXPECT_EQ(FLAG_get(FLAG_DOMAIN_RESULT), QMX_MISSING);
     EXPECT_EQ(FLAG_batch(), 0);
     EXPECT_EQ(FLAG_help(), 0);
 }
@@ -380,7 +380,7 @@ TEST(ResSources, TraceOfMatchedFileLines) {
     qmxtest::TempDir dir;
     dir.write("qmx.cfg", "Dezevir.Plot_Domain: us\n");
     qmxtest::EnvGuard path("qmxdefault", dir.path().c_str());
-    MESS_set(0, 0xF0000000u); // every class, debug included
+    MESS_set(MESS_LEVEL_SET, MESS_DEBUG); // every class, debug included
     qmxtest::Capture out(1);
     init({});
     EXPECT_EQ(out.text(), "RESRC: dezevir.plot_domain=us\n");

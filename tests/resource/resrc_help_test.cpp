@@ -23,8 +23,12 @@ std::string item(int code) {
 }
 
 TEST(ResHelp, WholeHelpOfTheDomainCommand) {
-    const int keys[] = {57, 3, 73, 48, 84, 110, 96, 98, 83, 0};
-    const int pos[] = {104, 0};
+    const int keys[] = {RES_OPT_HELP,        RES_OPT_BATCH,
+                        RES_OPT_MESSAGE,     RES_OPT_FILE_PATH,
+                        RES_OPT_PLOT_DOMAIN, RES_OPT_GRID_DOMAIN,
+                        RES_OPT_REGION,      RES_OPT_STAT_PRIOR,
+                        RES_OPT_PARAMETER,   0};
+    const int pos[] = {RES_OPT_VALUE, 0};
     EXPECT_EQ(help(keys, pos), qmxtest::slurp(QMX_SOURCE_DIR "/tests/golden/dezevir_help.txt"));
 }
 
@@ -73,8 +77,8 @@ TEST(ResHelp, SingleEntries) {
 
 TEST(ResHelp, SilentAtLevelNoneExceptUnknownCodes) {
     MESS_set_str("none");
-    const int keys[] = {57, 7, 0};
-    const int pos[] = {104, 0};
+    const int keys[] = {RES_OPT_HELP, 7, 0}; // 7: outside the catalogue
+    const int pos[] = {RES_OPT_VALUE, 0};
     EXPECT_EQ(help(keys, pos), "7\n");
 }
 

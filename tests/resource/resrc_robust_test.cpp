@@ -18,8 +18,10 @@
 
 namespace {
 
-const int kKeys[] = {57, 3, 73, 48, 84, 110, 96, 98, 83, 0};
-const int kPos[] = {104, 0};
+const int kKeys[] = {
+    RES_OPT_HELP,        RES_OPT_BATCH,  RES_OPT_MESSAGE,    RES_OPT_FILE_PATH, RES_OPT_PLOT_DOMAIN,
+    RES_OPT_GRID_DOMAIN, RES_OPT_REGION, RES_OPT_STAT_PRIOR, RES_OPT_PARAMETER, 0};
+const int kPos[] = {RES_OPT_VALUE, 0};
 
 void init(const std::vector<std::string> &words) {
     static std::vector<std::string> keep;

@@ -260,7 +260,7 @@ TEST(DecodeWindow, DecodeHourForms) {
 }
 
 TEST(DecodeWindow, DebugLine) {
-    MESS_set(10, 0xFFFFFFFFu);
+    MESS_set(MESS_LEVEL_SET_ALWAYS, MESS_ALL);
     const DateRecord ref = make(2024, 3, 5, 12, 0);
     DATE_set_datim(&ref);
     qmxtest::Capture out(1);

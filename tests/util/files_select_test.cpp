@@ -658,10 +658,10 @@ class LatestSearch : public Selection {
     // Resolves `request` with the trace on; returns the name and counts the
     // names tried.
     std::string traced(const char *request, long long &tried, int *t = nullptr) const {
-        MESS_set(10, 0xFFFFFFFFu);
+        MESS_set(MESS_LEVEL_SET_ALWAYS, MESS_ALL);
         Capture out(1);
         const std::string name = current(request, t);
-        MESS_set(10, 0);
+        MESS_set(MESS_LEVEL_SET_ALWAYS, MESS_NONE);
         const std::string text = "\n" + out.text();
         tried = 0;
         for (size_t at = text.find("\nLATE: "); at != std::string::npos;

@@ -373,7 +373,7 @@ TEST_F(FilesOnDisk, MakeDir) {
 class Overwrite : public FilesOnDisk {
   protected:
     void SetUp() override {
-        FLAG_set(15, 0);
+        FLAG_set(FLAG_FILE_POLICY, 0);
         FLAG_set_batch(0);
         existing = tmp.write("out.dat", "old");
     }
@@ -383,9 +383,9 @@ class Overwrite : public FilesOnDisk {
 TEST_F(Overwrite, NoQuestionNeeded) {
     EXPECT_EQ(FILE_overwrite("-", 2), 1);
     EXPECT_EQ(FILE_overwrite((tmp.path() + "/new.dat").c_str(), 2), 1);
-    FLAG_set(15, 2);
+    FLAG_set(FLAG_FILE_POLICY, 2);
     EXPECT_EQ(FILE_overwrite(existing.c_str(), 1), 2);
-    FLAG_set(15, 0);
+    FLAG_set(FLAG_FILE_POLICY, 0);
     FLAG_set_batch(1);
     EXPECT_EQ(FILE_overwrite(existing.c_str(), 2), 3);
     FLAG_set_batch(0);

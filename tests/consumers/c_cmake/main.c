@@ -8,13 +8,14 @@
 #include "qmx.h"
 
 int main(int argc, char **argv) {
-    static const int keys[] = {73, 48, 84, 0}; /* message, file_path, plot_domain */
+    static const int keys[] = {RES_OPT_MESSAGE, RES_OPT_FILE_PATH, RES_OPT_PLOT_DOMAIN, 0};
     static const int none[] = {0};
     DomainRecord d;
     float gx = 0.0f, gy = 0.0f, lat = 0.0f, lon = 0.0f;
     (void)argc;
     RES_init(argc, (const char *const *)argv, keys, none);
-    MESS_set(20, 0xFF); /* results and warnings unless -me says otherwise */
+    MESS_set(MESS_LEVEL_SET_DEFAULT,
+             MESS_QUIET); /* results, errors and warnings unless -me says otherwise */
     DOM_init(&d);
     if (DOM_decode("ne", &d) != 2) return 1;
     if (MAP_domain(&d) != 0) return 2;

@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
     float x = 0.0f, y = 0.0f;
     /* Only results, errors and warnings: the library's progress messages
      * would otherwise reach standard output. */
-    MESS_set(0, 0xFF);
+    MESS_set(MESS_LEVEL_SET, MESS_QUIET);
 
     if (argc == 4) {
         DOM_init(&d);
@@ -28,7 +28,8 @@ int main(int argc, char **argv) {
 
     DOM_init(&d);
     if (DOM_decode("us", &d) != 2) return 1; /* a region of the database */
-    if (d.proj != 1 || fabsf(d.clat - 39.0f) > 1e-6f || fabsf(d.clon + 97.0f) > 1e-6f) return 2;
+    if (d.proj != DOM_PROJ_PS || fabsf(d.clat - 39.0f) > 1e-6f || fabsf(d.clon + 97.0f) > 1e-6f)
+        return 2;
 
     DOM_init(&d);
     if (DOM_decode("ps,id:DEN,25,17,1,1", &d) != 1) return 3; /* a station */

@@ -7,7 +7,7 @@
 #include "qmx.h"
 
 int main() {
-    MESS_set(0, 0xFF); // results, errors and warnings only
+    MESS_set(MESS_LEVEL_SET, MESS_QUIET); // results, errors and warnings only
     DomainRecord d;
     DOM_init(&d);
     if (DOM_decode("id:DEN", &d) != 1) return 1;
