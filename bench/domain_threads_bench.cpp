@@ -54,8 +54,8 @@ void BM_EarthToProjArray(benchmark::State &state) {
     points(d, lat, lon);
     std::vector<float> x(kPoints), y(kPoints);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(qmx_domain_earth_to_proj_array(d, kPoints, lat.data(),
-                                                                lon.data(), x.data(), y.data()));
+        benchmark::DoNotOptimize(
+            qmx_domain_earth_to_proj_array(d, kPoints, lat.data(), lon.data(), x.data(), y.data()));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPoints));
@@ -75,8 +75,8 @@ void BM_ProjToEarthArray(benchmark::State &state) {
     std::vector<float> x(kPoints), y(kPoints);
     qmx_domain_earth_to_proj_array(d, kPoints, lat.data(), lon.data(), x.data(), y.data());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(qmx_domain_proj_to_earth_array(d, kPoints, x.data(), y.data(),
-                                                                lat.data(), lon.data()));
+        benchmark::DoNotOptimize(
+            qmx_domain_proj_to_earth_array(d, kPoints, x.data(), y.data(), lat.data(), lon.data()));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPoints));
