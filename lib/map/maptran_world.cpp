@@ -89,4 +89,74 @@ int untran_mollweide(const State &st, double x, double y, float *lat, float *lon
     return shown(lat, lon, std::asin(q) * kRadToDeg, l);
 }
 
+// ---- Block kernels of the array forms (see maptran_internal.h) ----
+
+QMX_BLOCK_KERNEL
+void tran_latlon_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                       float *y, int *ok) {
+    const double lon0 = st.domain.plon;
+    for (int i = 0; i < m; ++i) {
+        double xv = lon[i] - lon0;
+        xv = xv > 180.0 ? xv - 360.0 : xv;
+        xv = xv < -180.0 ? xv + 360.0 : xv;
+        x[i] = f32(xv);
+        y[i] = f32(phi[i]);
+        ok[i] = 1;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void untran_latlon_block(const State &st, int m, const double *x, const double *y, float *lat,
+                         float *lon, int *ok) {
+    const double lon0 = st.domain.plon;
+    for (int i = 0; i < m; ++i) {
+        double l = x[i] + lon0;
+        l = l > 180.0 ? l - 360.0 : (l < -180.0 ? l + 360.0 : l);
+        lat[i] = f32(y[i]);
+        lon[i] = f32(l);
+        ok[i] = 1;
+    }
+}
+
+// The Newton iteration stops after a different number of steps at each
+// point: the per-point transform, point after point.
+void tran_mollweide_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                          float *y, int *ok) {
+    const double lon0 = st.domain.plon;
+    for (int i = 0; i < m; ++i)
+        ok[i] = tran_mollweide(phi[i], lon[i] - lon0, &x[i], &y[i]);
+}
+
+QMX_BLOCK_KERNEL
+void untran_mollweide_block(const State &st, int m, const double *x, const double *y, float *lat,
+                            float *lon, int *ok) {
+    const double lon0 = st.domain.plon;
+    double theta[kBlock], ct[kBlock], s2[kBlock], as[kBlock];
+    bool seen[kBlock];
+    for (int i = 0; i < m; ++i) {
+        const double s = y[i] / kEarthRadius;
+        seen[i] = !(s < -1.0 || s > 1.0);
+        // Off the ellipse the lane computes on 0 and is dropped below.
+        theta[i] = seen[i] ? s : 0.0;
+    }
+    for (int i = 0; i < m; ++i) {
+        theta[i] = f32(std::asin(theta[i]));
+        ct[i] = std::cos(theta[i]);
+        s2[i] = std::sin(2.0 * theta[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const double q = f32((s2[i] + 2.0 * theta[i]) / kMollPi);
+        seen[i] = seen[i] && !(q < -1.0 || q > 1.0);
+        as[i] = seen[i] ? q : 0.0;
+    }
+    for (int i = 0; i < m; ++i)
+        as[i] = std::asin(as[i]);
+    for (int i = 0; i < m; ++i) {
+        const double l = f32(x[i] * 90.0 / (ct[i] * kEarthRadius) + lon0);
+        lat[i] = seen[i] ? f32(as[i] * kRadToDeg) : kMissingF;
+        lon[i] = seen[i] ? f32(l) : kMissingF;
+        ok[i] = seen[i] ? 1 : 0;
+    }
+}
+
 } // namespace qmx::maptran
