@@ -19,6 +19,33 @@ constexpr int kMollSteps = 15;
 // Within this band of a pole the point is the pole: x = 0.
 constexpr double kMollPoleBand = 89.99;
 
+// Where the Newton iteration starts near the root (latitudes of this size,
+// degrees). The steps from the latitude itself (Snyder's start) and from the
+// closer start below stall at the same 32-bit angle here, in about 5 steps
+// and about 2.5. Beyond 89 degrees Snyder's start can use up all 15 steps
+// without stalling (the root becomes a triple one at the pole and the steps
+// shrink by a third at a time), and the stored results near the poles are
+// where those 15 steps end, so they keep that start; so do latitudes below
+// 0.001 degrees, where it takes one or two steps anyway and a subnormal
+// angle may stall a unit away.
+constexpr double kMollStartBand[2] = {0.001, 89.0};
+
+// A start for t + sin t = k (|k| <= pi): the series at 0, t = k/2 + k^3/96,
+// up to |k| = 2.2, and beyond it the series at the pole, pi - t = v (1 +
+// v^2/60) with v = cbrt(6 (pi - |k|)) (from pi - k = u - sin u = u^3/6 -
+// u^5/120 for u = pi - t). Within 0.04 of the root everywhere.
+double mollweide_start(double k) {
+    const double a = std::fabs(k);
+    double t;
+    if (a <= 2.2) {
+        t = a / 2.0 + a * a * a / 96.0;
+    } else {
+        const double v = std::cbrt(6.0 * (kMollPi - a));
+        t = kMollPi - v * (1.0 + v * v / 60.0);
+    }
+    return std::copysign(t, k);
+}
+
 } // namespace
 
 // ---- Latitude-longitude (equidistant cylindrical, Snyder ch. 12, in
@@ -47,12 +74,18 @@ int untran_latlon(const State &st, double x, double y, float *lat, float *lon) {
 // over sqrt 2), with 2t + sin 2t = pi sin phi solved by the Newton steps of
 // eq. 31-4, each rounded to 32 bits.
 int tran_mollweide(double phi, double dlon, float *x, float *y) {
-    double t = f32(phi * kDegToRad);
-    // The sine of the start angle serves the right-hand side and the first
-    // step; each step's sine and cosine come from one sincos.
-    double sin_t = std::sin(t);
-    double cos_t = std::cos(t);
+    const double t0 = f32(phi * kDegToRad);
+    // The right-hand side from the sine of the rounded latitude, as always.
+    double sin_t = std::sin(t0);
+    double cos_t = std::cos(t0);
     const double k = f32(kMollPi * sin_t);
+    double t = t0;
+    const double size = std::fabs(phi);
+    if (size >= kMollStartBand[0] && size <= kMollStartBand[1]) {
+        t = f32(mollweide_start(k));
+        sin_t = std::sin(t);
+        cos_t = std::cos(t);
+    }
     for (int i = 0; i < kMollSteps; ++i) {
         if (i > 0) {
             sin_t = std::sin(t);
@@ -64,7 +97,7 @@ int tran_mollweide(double phi, double dlon, float *x, float *y) {
         // bound: it stalls where it no longer changes the rounded angle.
         // A step depends on the angle alone, so once the angle repeats every
         // later step repeats it too: stopping here gives the same bits as
-        // running out the steps (about 5 steps instead of 15).
+        // running out the steps.
         if (next == t) break;
         t = next;
         if (std::fabs(delta) < kMollTolerance) break;
