@@ -95,7 +95,8 @@ bool earth_block(int m, const float *a, const float *b, double *phi, double *lon
     for (int i = 0; i < m; ++i) {
         const double p = a[i];
         double l = b[i];
-        bad |= !finite(p) | !(l >= -540.0 && l <= 540.0);
+        bad |= finite(p) ? 0 : 1;
+        bad |= l >= -540.0 && l <= 540.0 ? 0 : 1;
         l = l < -180.0 ? l + 360.0 : l;
         l = l > 180.0 ? l - 360.0 : l;
         phi[i] = p;
@@ -110,7 +111,8 @@ bool plane_block(int m, const float *a, const float *b, double *x, double *y) {
     for (int i = 0; i < m; ++i) {
         x[i] = a[i];
         y[i] = b[i];
-        bad |= !finite(x[i]) | !finite(y[i]);
+        bad |= finite(x[i]) ? 0 : 1;
+        bad |= finite(y[i]) ? 0 : 1;
     }
     return bad == 0;
 }

@@ -319,8 +319,10 @@ void tran_ortho_block(const State &st, int m, const double *phi, const double *l
     for (int i = 0; i < m; ++i) {
         const double c = f32(cp[i] * cx * cd[i] + sp[i] * sy);
         const bool seen = !(c < -kRimSlack);
-        x[i] = seen ? f32(kEarthRadius * cp[i] * sd[i]) : kMissingF;
-        y[i] = seen ? f32(kEarthRadius * (cx * sp[i] - sy * cp[i] * cd[i])) : kMissingF;
+        const float xv = f32(kEarthRadius * cp[i] * sd[i]);
+        const float yv = f32(kEarthRadius * (cx * sp[i] - sy * cp[i] * cd[i]));
+        x[i] = seen ? xv : kMissingF;
+        y[i] = seen ? yv : kMissingF;
         ok[i] = seen ? 1 : 0;
     }
 }
@@ -343,8 +345,10 @@ void untran_ortho_block(const State &st, int m, const double *x, const double *y
     }
     for (int i = 0; i < m; ++i) {
         const bool seen = !(kRadiusSquaredDisc - x[i] * x[i] - y[i] * y[i] < 0.0);
-        lat[i] = seen ? f32(as[i] * kRadToDeg) : kMissingF;
-        lon[i] = seen ? f32(az[i] * kRadToDeg + lon0) : kMissingF;
+        const float la = f32(as[i] * kRadToDeg);
+        const float lo = f32(az[i] * kRadToDeg + lon0);
+        lat[i] = seen ? la : kMissingF;
+        lon[i] = seen ? lo : kMissingF;
         ok[i] = seen ? 1 : 0;
     }
 }
@@ -360,8 +364,10 @@ void tran_gnomonic_block(const State &st, int m, const double *phi, const double
         const double cos_c = s0 * sp[i] + c0 * cp[i] * cd[i];
         const bool seen = cos_c > kGnomonicHorizon;
         const double k = kEarthRadius / (seen ? cos_c : 1.0);
-        x[i] = seen ? f32(k * cp[i] * sd[i]) : kMissingF;
-        y[i] = seen ? f32(k * (c0 * sp[i] - s0 * cp[i] * cd[i])) : kMissingF;
+        const float xv = f32(k * cp[i] * sd[i]);
+        const float yv = f32(k * (c0 * sp[i] - s0 * cp[i] * cd[i]));
+        x[i] = seen ? xv : kMissingF;
+        y[i] = seen ? yv : kMissingF;
         ok[i] = seen ? 1 : 0;
     }
 }
@@ -389,8 +395,10 @@ void untran_gnomonic_block(const State &st, int m, const double *x, const double
     }
     for (int i = 0; i < m; ++i) {
         const bool centre = rho[i] == 0.0;
-        lat[i] = centre ? lat0 : f32(phi[i] * kRadToDeg);
-        lon[i] = centre ? lon0 : f32(dl[i] * kRadToDeg + lon0);
+        const float la = f32(phi[i] * kRadToDeg);
+        const float lo = f32(dl[i] * kRadToDeg + lon0);
+        lat[i] = centre ? lat0 : la;
+        lon[i] = centre ? lon0 : lo;
         ok[i] = 1;
     }
 }
@@ -406,8 +414,10 @@ void tran_lambaz_block(const State &st, int m, const double *phi, const double *
         const double c = f32(s0 * sp[i] + c0 * cp[i] * cd[i]);
         const bool seen = c != -1.0;
         const double k = f32(kEarthRadius * std::sqrt(2.0 / (1.0 + (seen ? c : 0.0))));
-        x[i] = seen ? f32(k * cp[i] * sd[i]) : kMissingF;
-        y[i] = seen ? f32(k * (c0 * sp[i] - s0 * cp[i] * cd[i])) : kMissingF;
+        const float xv = f32(k * cp[i] * sd[i]);
+        const float yv = f32(k * (c0 * sp[i] - s0 * cp[i] * cd[i]));
+        x[i] = seen ? xv : kMissingF;
+        y[i] = seen ? yv : kMissingF;
         ok[i] = seen ? 1 : 0;
     }
 }
@@ -464,8 +474,10 @@ void tran_satellite_block(const State &st, int m, const double *phi, const doubl
         }
     }
     for (int i = 0; i < m; ++i) {
-        x[i] = seen[i] ? f32(xv[i] * sat) : kMissingF;
-        y[i] = seen[i] ? f32(yv[i] * sat) : kMissingF;
+        const float xs = f32(xv[i] * sat);
+        const float ys = f32(yv[i] * sat);
+        x[i] = seen[i] ? xs : kMissingF;
+        y[i] = seen[i] ? ys : kMissingF;
         ok[i] = seen[i] ? 1 : 0;
     }
 }
@@ -515,8 +527,10 @@ void untran_satellite_block(const State &st, int m, const double *x, const doubl
         lo[i] = std::atan2(yy[i], xx[i]);
     }
     for (int i = 0; i < m; ++i) {
-        lat[i] = seen[i] ? f32(la[i] * kRadToDeg) : kMissingF;
-        lon[i] = seen[i] ? f32(lo[i] * kRadToDeg + lon0) : kMissingF;
+        const float a = f32(la[i] * kRadToDeg);
+        const float b = f32(lo[i] * kRadToDeg + lon0);
+        lat[i] = seen[i] ? a : kMissingF;
+        lon[i] = seen[i] ? b : kMissingF;
         ok[i] = seen[i] ? 1 : 0;
     }
 }

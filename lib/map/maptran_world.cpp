@@ -185,9 +185,10 @@ void untran_mollweide_block(const State &st, int m, const double *x, const doubl
     for (int i = 0; i < m; ++i)
         as[i] = std::asin(as[i]);
     for (int i = 0; i < m; ++i) {
-        const double l = f32(x[i] * 90.0 / (ct[i] * kEarthRadius) + lon0);
-        lat[i] = seen[i] ? f32(as[i] * kRadToDeg) : kMissingF;
-        lon[i] = seen[i] ? f32(l) : kMissingF;
+        const float l = f32(x[i] * 90.0 / (ct[i] * kEarthRadius) + lon0);
+        const float a = f32(as[i] * kRadToDeg);
+        lat[i] = seen[i] ? a : kMissingF;
+        lon[i] = seen[i] ? l : kMissingF;
         ok[i] = seen[i] ? 1 : 0;
     }
 }
