@@ -242,8 +242,19 @@ void set_frame_limits(State &st);
 // feature), and -ffp-contract=off would forbid contracting anyway.
 inline constexpr int kBlock = 16;
 
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones) && !defined(__SANITIZE_ADDRESS__)
+// The sanitizers get the baseline kernels only: the loader runs the
+// resolver that picks a clone before a sanitizer's runtime is set up, and
+// an instrumented resolver then crashes.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QMX_NO_CLONES
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QMX_NO_CLONES
+#endif
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(QMX_NO_CLONES)
+#if __has_attribute(target_clones)
 #define QMX_BLOCK_KERNEL __attribute__((target_clones("avx2", "default")))
 #endif
 #endif
