@@ -22,7 +22,7 @@ constexpr double kMollPoleBand = 89.99;
 // Where the Newton iteration starts near the root (latitudes of this size,
 // degrees). The steps from the latitude itself (Snyder's start) and from the
 // closer start below stall at the same 32-bit angle here, in about 5 steps
-// and about 2.5. Beyond 89 degrees Snyder's start can use up all 15 steps
+// and about 2.3. Beyond 89 degrees Snyder's start can use up all 15 steps
 // without stalling (the root becomes a triple one at the pole and the steps
 // shrink by a third at a time), and the stored results near the poles are
 // where those 15 steps end, so they keep that start; so do latitudes below
@@ -30,18 +30,21 @@ constexpr double kMollPoleBand = 89.99;
 // angle may stall a unit away.
 constexpr double kMollStartBand[2] = {0.001, 89.0};
 
-// A start for t + sin t = k (|k| <= pi): the series at 0, t = k/2 + k^3/96,
-// up to |k| = 2.2, and beyond it the series at the pole, pi - t = v (1 +
-// v^2/60) with v = cbrt(6 (pi - |k|)) (from pi - k = u - sin u = u^3/6 -
-// u^5/120 for u = pi - t). Within 0.04 of the root everywhere.
+// A start for t + sin t = k (|k| <= pi): up to |k| = 2 the series at 0,
+// t = k/2 + k^3/96 + k^5/1920 (from 2t - t^3/6 + t^5/120 = k), beyond it
+// the series at the pole, pi - t = v (1 + v^2/60 + v^4/1400) with
+// v = cbrt(6 (pi - |k|)) (from pi - k = u - sin u = u^3/6 - u^5/120 + ...
+// for u = pi - t). Within 0.007 of the root everywhere.
 double mollweide_start(double k) {
     const double a = std::fabs(k);
     double t;
-    if (a <= 2.2) {
-        t = a / 2.0 + a * a * a / 96.0;
+    if (a <= 2.0) {
+        const double a2 = a * a;
+        t = a / 2.0 + a * a2 / 96.0 + a * a2 * a2 / 1920.0;
     } else {
         const double v = std::cbrt(6.0 * (kMollPi - a));
-        t = kMollPi - v * (1.0 + v * v / 60.0);
+        const double v2 = v * v;
+        t = kMollPi - v * (1.0 + v2 / 60.0 + v2 * v2 / 1400.0);
     }
     return std::copysign(t, k);
 }
