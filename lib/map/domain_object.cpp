@@ -77,25 +77,45 @@ int grid_to_earth(const State &st, float gx, float gy, float *lat, float *lon) {
     return inverse(st, nullptr, x, y, lat, lon) == 1 ? 1 : 0;
 }
 
-int tran_point(const State &st, float a, float b, float *x, float *y) {
-    return forward(st, nullptr, a, b, x, y);
-}
-int untran_point(const State &st, float a, float b, float *x, float *y) {
-    return inverse(st, nullptr, a, b, x, y);
+// The chains over a block: the first step for the whole block into
+// buffers of its own, then the second for the points the first converted.
+void earth_to_grid_block(const State &st, int m, const float *a, const float *b, float *gx,
+                         float *gy, int *ok) {
+    // As the per-point chain: missing where the first step writes nothing.
+    float x[kBlock];
+    float y[kBlock];
+    for (int i = 0; i < kBlock; ++i)
+        x[i] = y[i] = qmx::kMissingF;
+    int first[kBlock];
+    forward_block(st, m, a, b, x, y, first);
+    int second[kBlock];
+    grid_inverse_block(st, m, x, y, gx, gy, second);
+    for (int i = 0; i < m; ++i) {
+        if (first[i] != 1) not_shown(&gx[i], &gy[i]);
+        ok[i] = first[i] == 1 && second[i] == 0 ? 1 : 0;
+    }
 }
 
-using Point = int (*)(const State &, float, float, float *, float *);
+void grid_to_earth_block(const State &st, int m, const float *gx, const float *gy, float *lat,
+                         float *lon, int *ok) {
+    float x[kBlock];
+    float y[kBlock];
+    int first[kBlock];
+    grid_forward_block(st, m, gx, gy, x, y, first);
+    int second[kBlock];
+    inverse_block(st, m, x, y, lat, lon, second);
+    for (int i = 0; i < m; ++i) {
+        if (first[i] != 0) not_shown(&lat[i], &lon[i]);
+        ok[i] = first[i] == 0 && second[i] == 1 ? 1 : 0;
+    }
+}
 
-// n points through one per-point conversion; each point's inputs are read
-// before its outputs are written, so the outputs may be the inputs.
-template <Point Fn, int Ok>
-size_t convert(const qmx_domain *d, size_t n, const float *a, const float *b, float *x, float *y) {
+// n points through one block conversion (maptran_internal.h): the outputs
+// may be the inputs, a large array is split across threads.
+size_t convert(const qmx_domain *d, BlockConversion fn, int ok, size_t n, const float *a,
+               const float *b, float *x, float *y) {
     if (d == nullptr || a == nullptr || b == nullptr || x == nullptr || y == nullptr) return 0;
-    const State &st = d->st;
-    size_t done = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (Fn(st, a[i], b[i], &x[i], &y[i]) == Ok) ++done;
-    return done;
+    return convert_blocks(d->st, fn, ok, n, a, b, x, y);
 }
 
 int missing_pair(float *a, float *b) {
@@ -225,32 +245,32 @@ int qmx_domain_grid_to_earth(const qmx_domain *domain, float gx, float gy, float
 
 size_t qmx_domain_earth_to_proj_array(const qmx_domain *domain, size_t n, const float *a,
                                       const float *b, float *x, float *y) {
-    return convert<tran_point, 1>(domain, n, a, b, x, y);
+    return convert(domain, forward_block, 1, n, a, b, x, y);
 }
 
 size_t qmx_domain_proj_to_earth_array(const qmx_domain *domain, size_t n, const float *a,
                                       const float *b, float *x, float *y) {
-    return convert<untran_point, 1>(domain, n, a, b, x, y);
+    return convert(domain, inverse_block, 1, n, a, b, x, y);
 }
 
 size_t qmx_domain_grid_to_proj_array(const qmx_domain *domain, size_t n, const float *a,
                                      const float *b, float *x, float *y) {
-    return convert<grid_forward, 0>(domain, n, a, b, x, y);
+    return convert(domain, grid_forward_block, 0, n, a, b, x, y);
 }
 
 size_t qmx_domain_proj_to_grid_array(const qmx_domain *domain, size_t n, const float *a,
                                      const float *b, float *x, float *y) {
-    return convert<grid_inverse, 0>(domain, n, a, b, x, y);
+    return convert(domain, grid_inverse_block, 0, n, a, b, x, y);
 }
 
 size_t qmx_domain_earth_to_grid_array(const qmx_domain *domain, size_t n, const float *a,
                                       const float *b, float *x, float *y) {
-    return convert<earth_to_grid, 1>(domain, n, a, b, x, y);
+    return convert(domain, earth_to_grid_block, 1, n, a, b, x, y);
 }
 
 size_t qmx_domain_grid_to_earth_array(const qmx_domain *domain, size_t n, const float *a,
                                       const float *b, float *x, float *y) {
-    return convert<grid_to_earth, 1>(domain, n, a, b, x, y);
+    return convert(domain, grid_to_earth_block, 1, n, a, b, x, y);
 }
 
 float qmx_domain_dir_adj(const qmx_domain *domain, float dir, float x, float y) {

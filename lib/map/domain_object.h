@@ -14,8 +14,9 @@
  * bit: earth coordinates in degrees, projection coordinates in units of
  * 100 km (degrees for the latitude-longitude projection), grid coordinates
  * in grid lengths from the upper-left grid point; a point without a result
- * is -9999.0 in both outputs. The per-point and array conversions allocate
- * nothing. */
+ * is -9999.0 in both outputs. The per-point conversions allocate nothing,
+ * nor do the array conversions below their thread threshold (see the array
+ * forms). */
 #ifndef QMX_MAP_DOMAIN_OBJECT_H
 #define QMX_MAP_DOMAIN_OBJECT_H
 
@@ -116,7 +117,12 @@ int qmx_domain_grid_to_earth(const qmx_domain *domain, float gx, float gy, float
  * Each point as the per-point call above, bit for bit; the outputs may be
  * the inputs themselves (in place), otherwise they must not overlap.
  * Returns the number of points whose call succeeded; 0 when n is 0 or a
- * pointer is null. */
+ * pointer is null. The points go through the formulas in blocks,
+ * vectorised where the processor allows. An array of 65,536 points or more
+ * is split across threads: as many as the environment variable QMX_THREADS
+ * says (1 to 64; 1 keeps every call on the caller's thread), else one per
+ * processor; the results do not depend on the split. Below the threshold
+ * nothing is allocated. */
 size_t qmx_domain_earth_to_proj_array(const qmx_domain *domain, size_t n, const float *a,
                                       const float *b, float *x, float *y);
 size_t qmx_domain_proj_to_earth_array(const qmx_domain *domain, size_t n, const float *a,

@@ -61,18 +61,15 @@ double normalise_lon(double lon) {
     return lon;
 }
 
-// The array forms: the per-point conversion Fn over n points, counting
-// the points whose status is Ok. Each point's inputs are read before its
-// outputs are written, so the outputs may alias the inputs.
-using Conversion = int (*)(float, float, float *, float *);
-template <Conversion Fn, int Ok>
-size_t convert_array(size_t n, const float *a, const float *b, float *x, float *y) {
-    if (a == nullptr || b == nullptr || x == nullptr || y == nullptr) return 0;
-    size_t done = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (Fn(a[i], b[i], &x[i], &y[i]) == Ok) ++done;
-    }
-    return done;
+// The array forms on the current projection. The transforms derive its
+// constants first, as the first per-point call would, so that the blocks
+// (and the threads of a large array) only read it; the grid conversions use
+// none of them.
+size_t convert_array(BlockConversion fn, int ok, bool derive, size_t n, const float *a,
+                     const float *b, float *x, float *y) {
+    if (a == nullptr || b == nullptr || x == nullptr || y == nullptr || n == 0) return 0;
+    if (derive) prepare(current);
+    return convert_blocks(current, fn, ok, n, a, b, x, y);
 }
 
 } // namespace
@@ -396,19 +393,19 @@ int MAP_grid_untran(float x, float y, float *gx, float *gy) {
 }
 
 size_t MAP_tran_array(size_t n, const float *a, const float *b, float *x, float *y) {
-    return convert_array<MAP_tran, 1>(n, a, b, x, y);
+    return convert_array(forward_block, 1, true, n, a, b, x, y);
 }
 
 size_t MAP_untran_array(size_t n, const float *a, const float *b, float *x, float *y) {
-    return convert_array<MAP_untran, 1>(n, a, b, x, y);
+    return convert_array(inverse_block, 1, true, n, a, b, x, y);
 }
 
 size_t MAP_grid_tran_array(size_t n, const float *a, const float *b, float *x, float *y) {
-    return convert_array<MAP_grid_tran, 0>(n, a, b, x, y);
+    return convert_array(grid_forward_block, 0, false, n, a, b, x, y);
 }
 
 size_t MAP_grid_untran_array(size_t n, const float *a, const float *b, float *x, float *y) {
-    return convert_array<MAP_grid_untran, 0>(n, a, b, x, y);
+    return convert_array(grid_inverse_block, 0, false, n, a, b, x, y);
 }
 
 int MAP_tran_ep(float lat, float lon, float *point) {

@@ -137,7 +137,16 @@ int MAP_grid_untran(float x, float y, float *gx, float *gy);
  * whose per-point call reported success (1 for the transforms, 0 for the
  * grid conversions): the Lambert azimuthal centre, which MAP_untran writes
  * but reports with 0, is not counted. Returns 0 and writes nothing when n
- * is 0 or an array is null. Allocates nothing. */
+ * is 0 or an array is null.
+ *
+ * The points go through the formulas in blocks, vectorised where the
+ * processor allows (AVX2 is used when present), with the same bits as one
+ * at a time. An array of 65,536 points or more is split across threads:
+ * as many as the environment variable QMX_THREADS says (1 to 64; 1 keeps
+ * every call on the caller's thread), else one per processor. The results
+ * do not depend on the split. Below the threshold nothing is allocated;
+ * above it the threads are started and joined within the call. The current
+ * projection must not change during a call (the threads read it). */
 size_t MAP_tran_array(size_t n, const float *a, const float *b, float *x, float *y);
 size_t MAP_untran_array(size_t n, const float *a, const float *b, float *x, float *y);
 size_t MAP_grid_tran_array(size_t n, const float *a, const float *b, float *x, float *y);

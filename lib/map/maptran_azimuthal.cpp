@@ -282,4 +282,257 @@ int untran_satellite(const State &st, double x, double y, float *lat, float *lon
     return untran_satellite_sphere(st, x, y, lat, lon);
 }
 
+// ---- Block kernels of the array forms (see maptran_internal.h): the
+// per-point formulas above, operation for operation, over a block; a point
+// not shown gets the missing pair, as through not_shown ----
+
+namespace {
+
+// sin and cos of phi and of lon - plon in radians, for every point of a
+// block: the four calls of the azimuthal forward transforms.
+QMX_BLOCK_KERNEL
+void sincos_block(const State &st, int m, const double *phi, const double *lon, double *sp,
+                  double *cp, double *sd, double *cd) {
+    const double lon0 = st.domain.plon;
+    double p[kBlock], d[kBlock];
+    for (int i = 0; i < m; ++i) {
+        p[i] = phi[i] * kDegToRad;
+        d[i] = (lon[i] - lon0) * kDegToRad;
+    }
+    for (int i = 0; i < m; ++i) {
+        sp[i] = std::sin(p[i]);
+        cp[i] = std::cos(p[i]);
+        sd[i] = std::sin(d[i]);
+        cd[i] = std::cos(d[i]);
+    }
+}
+
+} // namespace
+
+QMX_BLOCK_KERNEL
+void tran_ortho_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                      float *y, int *ok) {
+    const double cx = st.xfactor;
+    const double sy = st.yfactor;
+    double sp[kBlock], cp[kBlock], sd[kBlock], cd[kBlock];
+    sincos_block(st, m, phi, lon, sp, cp, sd, cd);
+    for (int i = 0; i < m; ++i) {
+        const double c = f32(cp[i] * cx * cd[i] + sp[i] * sy);
+        const bool seen = !(c < -kRimSlack);
+        const float xv = f32(kEarthRadius * cp[i] * sd[i]);
+        const float yv = f32(kEarthRadius * (cx * sp[i] - sy * cp[i] * cd[i]));
+        x[i] = seen ? xv : kMissingF;
+        y[i] = seen ? yv : kMissingF;
+        ok[i] = seen ? 1 : 0;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void untran_ortho_block(const State &st, int m, const double *x, const double *y, float *lat,
+                        float *lon, int *ok) {
+    const double cx = st.xfactor;
+    const double sy = st.yfactor;
+    const double lon0 = st.domain.plon;
+    double z[kBlock], as[kBlock], az[kBlock];
+    for (int i = 0; i < m; ++i) {
+        const double q = kRadiusSquaredDisc - x[i] * x[i] - y[i] * y[i];
+        // Off the disc the lane computes on 0 and is dropped below.
+        z[i] = f32(std::sqrt(q < 0.0 ? 0.0 : q));
+    }
+    for (int i = 0; i < m; ++i) {
+        as[i] = asin_clamped((z[i] * sy + y[i] * cx) / kEarthRadius);
+        az[i] = std::atan2(x[i], z[i] * cx - y[i] * sy);
+    }
+    for (int i = 0; i < m; ++i) {
+        const bool seen = !(kRadiusSquaredDisc - x[i] * x[i] - y[i] * y[i] < 0.0);
+        const float la = f32(as[i] * kRadToDeg);
+        const float lo = f32(az[i] * kRadToDeg + lon0);
+        lat[i] = seen ? la : kMissingF;
+        lon[i] = seen ? lo : kMissingF;
+        ok[i] = seen ? 1 : 0;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void tran_gnomonic_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                         float *y, int *ok) {
+    const double s0 = st.sin_plat;
+    const double c0 = st.cos_plat;
+    double sp[kBlock], cp[kBlock], sd[kBlock], cd[kBlock];
+    sincos_block(st, m, phi, lon, sp, cp, sd, cd);
+    for (int i = 0; i < m; ++i) {
+        const double cos_c = s0 * sp[i] + c0 * cp[i] * cd[i];
+        const bool seen = cos_c > kGnomonicHorizon;
+        const double k = kEarthRadius / (seen ? cos_c : 1.0);
+        const float xv = f32(k * cp[i] * sd[i]);
+        const float yv = f32(k * (c0 * sp[i] - s0 * cp[i] * cd[i]));
+        x[i] = seen ? xv : kMissingF;
+        y[i] = seen ? yv : kMissingF;
+        ok[i] = seen ? 1 : 0;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void untran_gnomonic_block(const State &st, int m, const double *x, const double *y, float *lat,
+                           float *lon, int *ok) {
+    const double s0 = st.sin_plat;
+    const double c0 = st.cos_plat;
+    const float lat0 = st.domain.plat;
+    const float lon0 = st.domain.plon;
+    double rho[kBlock], c[kBlock], sc[kBlock], cc[kBlock], phi[kBlock], dl[kBlock];
+    for (int i = 0; i < m; ++i)
+        rho[i] = std::sqrt(x[i] * x[i] + y[i] * y[i]);
+    for (int i = 0; i < m; ++i) {
+        c[i] = std::atan(rho[i] / kEarthRadius);
+        sc[i] = std::sin(c[i]);
+        cc[i] = std::cos(c[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        // At the centre (rho 0) the lane divides by 1 and is replaced below.
+        const double r = rho[i] == 0.0 ? 1.0 : rho[i];
+        phi[i] = asin_clamped(cc[i] * s0 + y[i] * sc[i] * c0 / r);
+        dl[i] = std::atan2(x[i] * sc[i], rho[i] * c0 * cc[i] - y[i] * s0 * sc[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const bool centre = rho[i] == 0.0;
+        const float la = f32(phi[i] * kRadToDeg);
+        const float lo = f32(dl[i] * kRadToDeg + lon0);
+        lat[i] = centre ? lat0 : la;
+        lon[i] = centre ? lon0 : lo;
+        ok[i] = 1;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void tran_lambaz_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                       float *y, int *ok) {
+    const double s0 = st.lambaz_sin;
+    const double c0 = st.lambaz_cos;
+    double sp[kBlock], cp[kBlock], sd[kBlock], cd[kBlock];
+    sincos_block(st, m, phi, lon, sp, cp, sd, cd);
+    for (int i = 0; i < m; ++i) {
+        const double c = f32(s0 * sp[i] + c0 * cp[i] * cd[i]);
+        const bool seen = c != -1.0;
+        const double k = f32(kEarthRadius * std::sqrt(2.0 / (1.0 + (seen ? c : 0.0))));
+        const float xv = f32(k * cp[i] * sd[i]);
+        const float yv = f32(k * (c0 * sp[i] - s0 * cp[i] * cd[i]));
+        x[i] = seen ? xv : kMissingF;
+        y[i] = seen ? yv : kMissingF;
+        ok[i] = seen ? 1 : 0;
+    }
+}
+
+// The inverse's branches (the centre, the polar aspects) leave little to
+// share between points: the per-point transform, point after point.
+void untran_lambaz_block(const State &st, int m, const double *x, const double *y, float *lat,
+                         float *lon, int *ok) {
+    for (int i = 0; i < m; ++i)
+        ok[i] = untran_lambaz(st, x[i], y[i], &lat[i], &lon[i]);
+}
+
+QMX_BLOCK_KERNEL
+void tran_satellite_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                          float *y, int *ok) {
+    const bool ellipsoid = st.domain.ellipsoid != 0;
+    const bool angles = st.domain.param2 == 1.0f;
+    const double lon0 = st.domain.plon;
+    const double ratio2 = st.earth_ratio2;
+    const double er = st.earth_ratio;
+    const double sat = st.sat_rad;
+    double phic[kBlock], cos_p[kBlock], sin_p[kBlock], dl[kBlock], sl[kBlock], cl[kBlock];
+    double xv[kBlock], yv[kBlock];
+    for (int i = 0; i < m; ++i) {
+        phic[i] = phi[i] * kDegToRad;
+        dl[i] = f32((lon[i] - lon0) * kDegToRad);
+    }
+    if (ellipsoid) {
+        for (int i = 0; i < m; ++i)
+            phic[i] = std::atan(ratio2 * std::tan(phic[i]));
+    }
+    for (int i = 0; i < m; ++i) {
+        cos_p[i] = f32(std::cos(phic[i]));
+        sin_p[i] = f32(std::sin(phic[i]));
+        sl[i] = std::sin(dl[i]);
+        cl[i] = std::cos(dl[i]);
+    }
+    bool seen[kBlock];
+    for (int i = 0; i < m; ++i) {
+        const double cc = f32(cl[i] * cos_p[i]);
+        seen[i] = !(er > cc);
+        const double r = ellipsoid
+                             ? kPolarRadius / std::sqrt(1.0 - (1.0 - ratio2) * cos_p[i] * cos_p[i])
+                             : kEarthRadius;
+        const double dd = f32(sat - r * cc);
+        const double s = f32(std::sqrt(dd * dd + r * r * sl[i] * sl[i] * cos_p[i] * cos_p[i]));
+        xv[i] = r * sl[i] * cos_p[i] / dd;
+        yv[i] = r * sin_p[i] / s;
+    }
+    if (angles) {
+        for (int i = 0; i < m; ++i) {
+            xv[i] = std::atan(xv[i]);
+            yv[i] = std::atan(yv[i]);
+        }
+    }
+    for (int i = 0; i < m; ++i) {
+        const float xs = f32(xv[i] * sat);
+        const float ys = f32(yv[i] * sat);
+        x[i] = seen[i] ? xs : kMissingF;
+        y[i] = seen[i] ? ys : kMissingF;
+        ok[i] = seen[i] ? 1 : 0;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void untran_satellite_block(const State &st, int m, const double *x, const double *y, float *lat,
+                            float *lon, int *ok) {
+    if (st.domain.ellipsoid != 0) {
+        // Rounded step by step to 32 bits: the per-point transform.
+        for (int i = 0; i < m; ++i)
+            ok[i] = untran_satellite_ellipsoid(st, x[i], y[i], &lat[i], &lon[i]);
+        return;
+    }
+    const double sat = st.sat_rad;
+    const double lon0 = st.domain.plon;
+    double ax[kBlock], ay[kBlock], cx[kBlock], cy[kBlock], sx[kBlock], sy[kBlock];
+    double zz[kBlock], hh[kBlock], yy[kBlock], xx[kBlock], la[kBlock], lo[kBlock];
+    bool seen[kBlock];
+    for (int i = 0; i < m; ++i) {
+        ax[i] = x[i] / sat;
+        ay[i] = y[i] / sat;
+    }
+    if (st.domain.param2 != 1.0f) {
+        for (int i = 0; i < m; ++i) {
+            ax[i] = std::atan(ax[i]);
+            ay[i] = std::atan(ay[i]);
+        }
+    }
+    for (int i = 0; i < m; ++i) {
+        cx[i] = std::cos(ax[i]);
+        cy[i] = std::cos(ay[i]);
+        sx[i] = std::sin(ax[i]);
+        sy[i] = std::sin(ay[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const double aa = cx[i] * sat * cy[i];
+        const double d = aa * aa - (sat * sat - kEarthRadius * kEarthRadius);
+        seen[i] = !(d < 0.0);
+        const double t = aa - std::sqrt(seen[i] ? d : 0.0);
+        xx[i] = sat - cx[i] * t * cy[i];
+        yy[i] = sx[i] * t * cy[i];
+        zz[i] = sy[i] * t;
+        hh[i] = std::sqrt(xx[i] * xx[i] + yy[i] * yy[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        la[i] = std::atan2(zz[i], hh[i]);
+        lo[i] = std::atan2(yy[i], xx[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const float a = f32(la[i] * kRadToDeg);
+        const float b = f32(lo[i] * kRadToDeg + lon0);
+        lat[i] = seen[i] ? a : kMissingF;
+        lon[i] = seen[i] ? b : kMissingF;
+        ok[i] = seen[i] ? 1 : 0;
+    }
+}
+
 } // namespace qmx::maptran

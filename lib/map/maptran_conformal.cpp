@@ -158,4 +158,153 @@ double grid_turn(const State &st, double x, double y) {
     return pole ? -d.plon : -atan2d(x, y);
 }
 
+// ---- Block kernels of the array forms (see maptran_internal.h): the
+// per-point formulas above, operation for operation, over a block ----
+
+QMX_BLOCK_KERNEL
+void tran_polar_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                      float *y, int *ok) {
+    const double s = st.scale;
+    const double f = st.xfactor;
+    const double lon0 = st.domain.plon;
+    double t[kBlock], d[kBlock], tt[kBlock], sd[kBlock], cd[kBlock];
+    for (int i = 0; i < m; ++i) {
+        const double p = s * phi[i] > kPolarFarLimit ? kPolarFarLimit * s : phi[i];
+        t[i] = (s * p + 90.0) / 2.0 * kDegToRad;
+        d[i] = (lon[i] - lon0) * kDegToRad;
+    }
+    for (int i = 0; i < m; ++i) {
+        tt[i] = std::tan(t[i]);
+        sd[i] = std::sin(d[i]);
+        cd[i] = std::cos(d[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const double r = f * tt[i];
+        x[i] = f32(r * sd[i]);
+        y[i] = f32(s * r * cd[i]);
+        ok[i] = 1;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void untran_polar_block(const State &st, int m, const double *x, const double *y, float *lat,
+                        float *lon, int *ok) {
+    const double s = st.scale;
+    const double f = st.xfactor;
+    const double lon0 = st.domain.plon;
+    double r[kBlock], q[kBlock], at[kBlock], az[kBlock];
+    for (int i = 0; i < m; ++i) {
+        r[i] = f32(std::sqrt(x[i] * x[i] + y[i] * y[i]));
+        q[i] = r[i] / f;
+    }
+    for (int i = 0; i < m; ++i) {
+        at[i] = std::atan(q[i]);
+        az[i] = std::atan2(x[i], s * y[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const double a = (x[i] == 0.0 && y[i] == 0.0) ? 0.0 : f32(az[i] * kRadToDeg);
+        lat[i] = f32((2.0 * at[i] * kRadToDeg - 90.0) * s);
+        lon[i] = f32(a + lon0);
+        ok[i] = 1;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void tran_mercator_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                         float *y, int *ok) {
+    const double lon0 = st.domain.plon;
+    double t[kBlock], lg[kBlock];
+    for (int i = 0; i < m; ++i) {
+        double xv = f32((lon[i] - lon0) * kEarthRadius * kDegToRad);
+        xv = xv > kMercHalf ? xv - kMercFull : (xv < -kMercHalf ? xv + kMercFull : xv);
+        x[i] = f32(xv);
+        double p = phi[i];
+        p = p > kMercLatLimit ? kMercLatLimit : (p < -kMercLatLimit ? -kMercLatLimit : p);
+        t[i] = (45.0 - p / 2.0) * kDegToRad;
+    }
+    for (int i = 0; i < m; ++i)
+        lg[i] = std::log(std::tan(t[i]));
+    for (int i = 0; i < m; ++i) {
+        y[i] = f32(-kEarthRadius * lg[i]);
+        ok[i] = 1;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void untran_mercator_block(const State &st, int m, const double *x, const double *y, float *lat,
+                           float *lon, int *ok) {
+    const double lon0 = st.domain.plon;
+    double e[kBlock], at[kBlock];
+    for (int i = 0; i < m; ++i)
+        e[i] = y[i] / kEarthRadius;
+    for (int i = 0; i < m; ++i)
+        at[i] = std::atan(1.0 / std::exp(e[i]));
+    for (int i = 0; i < m; ++i) {
+        double l = f32(x[i] / kUnitsPerDegree + lon0);
+        l = l > 180.0 ? l - 360.0 : (l < -180.0 ? l + 360.0 : l);
+        lat[i] = f32(90.0 - kTwoRadToDeg * at[i]);
+        lon[i] = f32(l);
+        ok[i] = 1;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void tran_lambert_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                        float *y, int *ok) {
+    const double s = st.scale;
+    const double n = st.xfactor;
+    const double lon0 = st.domain.plon;
+    const bool north = st.domain.plat >= 0.0f;
+    const double rf = kEarthRadius * st.mult;
+    double t[kBlock], th[kBlock], pw[kBlock], sd[kBlock], cd[kBlock];
+    for (int i = 0; i < m; ++i) {
+        double p = phi[i];
+        if (north) {
+            p = p < -kLambertLatLimit ? -kLambertLatLimit : p;
+        } else {
+            p = kLambertLatLimit < p ? kLambertLatLimit : p;
+        }
+        t[i] = (45.0 - s * p / 2.0) * kDegToRad;
+        double l = lon[i];
+        l = l - lon0 > 180.0 ? l - 360.0 : l;
+        l = l - lon0 < -180.0 ? l + 360.0 : l;
+        th[i] = n * (l - lon0) * kDegToRad;
+    }
+    for (int i = 0; i < m; ++i) {
+        pw[i] = std::pow(std::tan(t[i]), n);
+        sd[i] = std::sin(th[i]);
+        cd[i] = std::cos(th[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const double rho = rf * pw[i];
+        x[i] = f32(rho * sd[i]);
+        y[i] = f32(-s * rho * cd[i]);
+        ok[i] = 1;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void untran_lambert_block(const State &st, int m, const double *x, const double *y, float *lat,
+                          float *lon, int *ok) {
+    const double s = st.scale;
+    const double n = st.xfactor;
+    const double lon0 = st.domain.plon;
+    const double rf = kEarthRadius * st.mult;
+    double q[kBlock], at[kBlock], az[kBlock];
+    for (int i = 0; i < m; ++i) {
+        const double rho = f32(std::sqrt(x[i] * x[i] + y[i] * y[i]));
+        q[i] = rho / rf;
+    }
+    for (int i = 0; i < m; ++i) {
+        at[i] = std::atan(std::pow(q[i], 1.0 / n));
+        az[i] = std::atan2(x[i], -s * y[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const double theta = (x[i] == 0.0 && y[i] == 0.0) ? 0.0 : f32(az[i] * kRadToDeg);
+        lat[i] = f32(s * 90.0 - 2.0 * s * at[i] * kRadToDeg);
+        lon[i] = f32(theta / n + lon0);
+        ok[i] = 1;
+    }
+}
+
 } // namespace qmx::maptran

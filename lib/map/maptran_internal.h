@@ -12,6 +12,7 @@
 //   maptran_world.cpp        latitude-longitude and Mollweide
 //   maptran_frames.cpp       diagram and plot frames
 //   maptran_direction.cpp    direction adjustment between true and grid north
+//   maptran_array.cpp        the array forms: blocks of points, threads
 #pragma once
 
 #include <cmath>
@@ -225,5 +226,116 @@ int untran_mollweide(const State &st, double x, double y, float *lat, float *lon
 int tran_frame(const State &st, int proj, double a, double b, float *x, float *y);
 int untran_frame(const State &st, int proj, double x, double y, float *a, float *b);
 void set_frame_limits(State &st);
+
+// ---- The array forms (maptran_array.cpp and the block kernels of the
+// family files) ----
+//
+// Points go through the formulas kBlock at a time: a loop computes every
+// angle of the block, a second calls the scalar sin, cos, tan, atan2, log,
+// exp or pow of each point (the C library's, exactly the calls of the
+// per-point code: a vector math library would round differently), a third
+// combines and rounds. The first and third are plain arithmetic the
+// compiler vectorises; each operation is the per-point code's own, in the
+// same order, so every point gets the per-point bits. The kernels are built
+// for the x86-64 baseline and for AVX2 and the loader picks one by the
+// processor. AVX2 alone does not enable fused multiply-add (a separate
+// feature), and -ffp-contract=off would forbid contracting anyway.
+inline constexpr int kBlock = 16;
+
+// The sanitizers get the baseline kernels only: the loader runs the
+// resolver that picks a clone before a sanitizer's runtime is set up, and
+// an instrumented resolver then crashes.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QMX_NO_CLONES
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QMX_NO_CLONES
+#endif
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(QMX_NO_CLONES)
+#if __has_attribute(target_clones)
+#define QMX_BLOCK_KERNEL __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef QMX_BLOCK_KERNEL
+#define QMX_BLOCK_KERNEL
+#endif
+
+// A forward kernel: m points (m <= kBlock) whose latitudes are finite and
+// whose longitudes are already in -180..180 (lon, not lon - plon); writes
+// x, y and each point's status into ok, as the family's per-point
+// transform would.
+using ForwardBlock = void (*)(const State &st, int m, const double *phi, const double *lon,
+                              float *x, float *y, int *ok);
+// An inverse kernel: m finite plane points.
+using InverseBlock = void (*)(const State &st, int m, const double *x, const double *y, float *lat,
+                              float *lon, int *ok);
+
+void tran_polar_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                      float *y, int *ok);
+void untran_polar_block(const State &st, int m, const double *x, const double *y, float *lat,
+                        float *lon, int *ok);
+void tran_mercator_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                         float *y, int *ok);
+void untran_mercator_block(const State &st, int m, const double *x, const double *y, float *lat,
+                           float *lon, int *ok);
+void tran_lambert_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                        float *y, int *ok);
+void untran_lambert_block(const State &st, int m, const double *x, const double *y, float *lat,
+                          float *lon, int *ok);
+void tran_ortho_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                      float *y, int *ok);
+void untran_ortho_block(const State &st, int m, const double *x, const double *y, float *lat,
+                        float *lon, int *ok);
+void tran_gnomonic_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                         float *y, int *ok);
+void untran_gnomonic_block(const State &st, int m, const double *x, const double *y, float *lat,
+                           float *lon, int *ok);
+void tran_lambaz_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                       float *y, int *ok);
+void untran_lambaz_block(const State &st, int m, const double *x, const double *y, float *lat,
+                         float *lon, int *ok);
+void tran_satellite_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                          float *y, int *ok);
+void untran_satellite_block(const State &st, int m, const double *x, const double *y, float *lat,
+                            float *lon, int *ok);
+void tran_latlon_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                       float *y, int *ok);
+void untran_latlon_block(const State &st, int m, const double *x, const double *y, float *lat,
+                         float *lon, int *ok);
+void tran_mollweide_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                          float *y, int *ok);
+void untran_mollweide_block(const State &st, int m, const double *x, const double *y, float *lat,
+                            float *lon, int *ok);
+
+// One block of the array forms on a prepared state (never written): m
+// points (m <= kBlock), each point's outputs and status exactly those of
+// forward, inverse, grid_forward or grid_inverse with a null derive. The
+// outputs may be the inputs (each block is read whole before it is
+// written).
+void forward_block(const State &st, int m, const float *a, const float *b, float *x, float *y,
+                   int *ok);
+void inverse_block(const State &st, int m, const float *a, const float *b, float *x, float *y,
+                   int *ok);
+void grid_forward_block(const State &st, int m, const float *a, const float *b, float *x, float *y,
+                        int *ok);
+void grid_inverse_block(const State &st, int m, const float *a, const float *b, float *x, float *y,
+                        int *ok);
+
+// A whole array through one block conversion, counting the points whose
+// status is `good`; above the split threshold the array is cut into parts
+// converted on threads of their own (split_threads()). Every point is
+// computed the same way whatever the split, so the bits never depend on it.
+using BlockConversion = void (*)(const State &st, int m, const float *a, const float *b, float *x,
+                                 float *y, int *ok);
+size_t convert_blocks(const State &st, BlockConversion fn, int good, size_t n, const float *a,
+                      const float *b, float *x, float *y);
+
+// The number of threads an array of n points is split across: 1 below the
+// threshold (65,536 points); above it the QMX_THREADS environment variable
+// if it holds a number from 1 to 64, else the number of processors, and no
+// more parts than leave each at least half the threshold.
+int split_threads(size_t n);
 
 } // namespace qmx::maptran

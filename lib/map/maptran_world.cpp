@@ -19,6 +19,36 @@ constexpr int kMollSteps = 15;
 // Within this band of a pole the point is the pole: x = 0.
 constexpr double kMollPoleBand = 89.99;
 
+// Where the Newton iteration starts near the root (latitudes of this size,
+// degrees). The steps from the latitude itself (Snyder's start) and from the
+// closer start below stall at the same 32-bit angle here, in about 5 steps
+// and about 2.3. Beyond 89 degrees Snyder's start can use up all 15 steps
+// without stalling (the root becomes a triple one at the pole and the steps
+// shrink by a third at a time), and the stored results near the poles are
+// where those 15 steps end, so they keep that start; so do latitudes below
+// 0.001 degrees, where it takes one or two steps anyway and a subnormal
+// angle may stall a unit away.
+constexpr double kMollStartBand[2] = {0.001, 89.0};
+
+// A start for t + sin t = k (|k| <= pi): up to |k| = 2 the series at 0,
+// t = k/2 + k^3/96 + k^5/1920 (from 2t - t^3/6 + t^5/120 = k), beyond it
+// the series at the pole, pi - t = v (1 + v^2/60 + v^4/1400) with
+// v = cbrt(6 (pi - |k|)) (from pi - k = u - sin u = u^3/6 - u^5/120 + ...
+// for u = pi - t). Within 0.007 of the root everywhere.
+double mollweide_start(double k) {
+    const double a = std::fabs(k);
+    double t;
+    if (a <= 2.0) {
+        const double a2 = a * a;
+        t = a / 2.0 + a * a2 / 96.0 + a * a2 * a2 / 1920.0;
+    } else {
+        const double v = std::cbrt(6.0 * (kMollPi - a));
+        const double v2 = v * v;
+        t = kMollPi - v * (1.0 + v2 / 60.0 + v2 * v2 / 1400.0);
+    }
+    return std::copysign(t, k);
+}
+
 } // namespace
 
 // ---- Latitude-longitude (equidistant cylindrical, Snyder ch. 12, in
@@ -47,12 +77,18 @@ int untran_latlon(const State &st, double x, double y, float *lat, float *lon) {
 // over sqrt 2), with 2t + sin 2t = pi sin phi solved by the Newton steps of
 // eq. 31-4, each rounded to 32 bits.
 int tran_mollweide(double phi, double dlon, float *x, float *y) {
-    double t = f32(phi * kDegToRad);
-    // The sine of the start angle serves the right-hand side and the first
-    // step; each step's sine and cosine come from one sincos.
-    double sin_t = std::sin(t);
-    double cos_t = std::cos(t);
+    const double t0 = f32(phi * kDegToRad);
+    // The right-hand side from the sine of the rounded latitude, as always.
+    double sin_t = std::sin(t0);
+    double cos_t = std::cos(t0);
     const double k = f32(kMollPi * sin_t);
+    double t = t0;
+    const double size = std::fabs(phi);
+    if (size >= kMollStartBand[0] && size <= kMollStartBand[1]) {
+        t = f32(mollweide_start(k));
+        sin_t = std::sin(t);
+        cos_t = std::cos(t);
+    }
     for (int i = 0; i < kMollSteps; ++i) {
         if (i > 0) {
             sin_t = std::sin(t);
@@ -64,7 +100,7 @@ int tran_mollweide(double phi, double dlon, float *x, float *y) {
         // bound: it stalls where it no longer changes the rounded angle.
         // A step depends on the angle alone, so once the angle repeats every
         // later step repeats it too: stopping here gives the same bits as
-        // running out the steps (about 5 steps instead of 15).
+        // running out the steps.
         if (next == t) break;
         t = next;
         if (std::fabs(delta) < kMollTolerance) break;
@@ -87,6 +123,77 @@ int untran_mollweide(const State &st, double x, double y, float *lat, float *lon
     const double q = f32((std::sin(2.0 * theta) + 2.0 * theta) / kMollPi);
     if (q < -1.0 || q > 1.0) return not_shown(lat, lon);
     return shown(lat, lon, std::asin(q) * kRadToDeg, l);
+}
+
+// ---- Block kernels of the array forms (see maptran_internal.h) ----
+
+QMX_BLOCK_KERNEL
+void tran_latlon_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                       float *y, int *ok) {
+    const double lon0 = st.domain.plon;
+    for (int i = 0; i < m; ++i) {
+        double xv = lon[i] - lon0;
+        xv = xv > 180.0 ? xv - 360.0 : xv;
+        xv = xv < -180.0 ? xv + 360.0 : xv;
+        x[i] = f32(xv);
+        y[i] = f32(phi[i]);
+        ok[i] = 1;
+    }
+}
+
+QMX_BLOCK_KERNEL
+void untran_latlon_block(const State &st, int m, const double *x, const double *y, float *lat,
+                         float *lon, int *ok) {
+    const double lon0 = st.domain.plon;
+    for (int i = 0; i < m; ++i) {
+        double l = x[i] + lon0;
+        l = l > 180.0 ? l - 360.0 : (l < -180.0 ? l + 360.0 : l);
+        lat[i] = f32(y[i]);
+        lon[i] = f32(l);
+        ok[i] = 1;
+    }
+}
+
+// The Newton iteration stops after a different number of steps at each
+// point: the per-point transform, point after point.
+void tran_mollweide_block(const State &st, int m, const double *phi, const double *lon, float *x,
+                          float *y, int *ok) {
+    const double lon0 = st.domain.plon;
+    for (int i = 0; i < m; ++i)
+        ok[i] = tran_mollweide(phi[i], lon[i] - lon0, &x[i], &y[i]);
+}
+
+QMX_BLOCK_KERNEL
+void untran_mollweide_block(const State &st, int m, const double *x, const double *y, float *lat,
+                            float *lon, int *ok) {
+    const double lon0 = st.domain.plon;
+    double theta[kBlock], ct[kBlock], s2[kBlock], as[kBlock];
+    bool seen[kBlock];
+    for (int i = 0; i < m; ++i) {
+        const double s = y[i] / kEarthRadius;
+        seen[i] = !(s < -1.0 || s > 1.0);
+        // Off the ellipse the lane computes on 0 and is dropped below.
+        theta[i] = seen[i] ? s : 0.0;
+    }
+    for (int i = 0; i < m; ++i) {
+        theta[i] = f32(std::asin(theta[i]));
+        ct[i] = std::cos(theta[i]);
+        s2[i] = std::sin(2.0 * theta[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const double q = f32((s2[i] + 2.0 * theta[i]) / kMollPi);
+        seen[i] = seen[i] && !(q < -1.0 || q > 1.0);
+        as[i] = seen[i] ? q : 0.0;
+    }
+    for (int i = 0; i < m; ++i)
+        as[i] = std::asin(as[i]);
+    for (int i = 0; i < m; ++i) {
+        const float l = f32(x[i] * 90.0 / (ct[i] * kEarthRadius) + lon0);
+        const float a = f32(as[i] * kRadToDeg);
+        lat[i] = seen[i] ? a : kMissingF;
+        lon[i] = seen[i] ? l : kMissingF;
+        ok[i] = seen[i] ? 1 : 0;
+    }
 }
 
 } // namespace qmx::maptran

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "map/domain.hpp"
 #include "map/domain_object.h"
 #include "map/maptran.h"
+#include "map/maptran_testing.h"
 #include "testing/domains.h"
 #include "testing/fixtures.h"
 
@@ -397,6 +399,43 @@ TEST(DomainObject, ArrayFormsMatchThePerPointFunctionsBitForBit) {
         EXPECT_EQ(qmx_domain_earth_to_proj_array(nullptr, 3, earth.a.data(), earth.b.data(),
                                                  nullptr, nullptr),
                   0u);
+        qmx_domain_free(d);
+    }
+}
+
+// An array split across threads gives what the caller's thread alone gives,
+// for every form; the split is forced on arrays of this size by a small
+// threshold, four threads by the variable, and the length leaves a part
+// block at the end.
+TEST(DomainObject, ArraysSplitAcrossThreadsGiveTheSameBits) {
+    constexpr size_t kN = 50001;
+    const ArrayFn forms[] = {qmx_domain_earth_to_proj_array, qmx_domain_proj_to_earth_array,
+                             qmx_domain_grid_to_proj_array,  qmx_domain_proj_to_grid_array,
+                             qmx_domain_earth_to_grid_array, qmx_domain_grid_to_earth_array};
+    for (const char *text : kTexts) {
+        SCOPED_TRACE(text);
+        qmx_domain *d = qmx_domain_create(text, nullptr, nullptr, 0);
+        ASSERT_NE(d, nullptr);
+        const Points in = random_points(kN, 4, -95, 95, -200, 200);
+        for (size_t f = 0; f < std::size(forms); ++f) {
+            SCOPED_TRACE(f);
+            std::vector<float> x1(kN), y1(kN), x4(kN), y4(kN);
+            size_t one = 0;
+            size_t four = 0;
+            {
+                const qmxtest::EnvGuard threads("QMX_THREADS", "1");
+                one = forms[f](d, kN, in.a.data(), in.b.data(), x1.data(), y1.data());
+            }
+            {
+                const qmxtest::EnvGuard threads("QMX_THREADS", "4");
+                qmx::testing::set_array_split_threshold(1000);
+                four = forms[f](d, kN, in.a.data(), in.b.data(), x4.data(), y4.data());
+                qmx::testing::set_array_split_threshold(0);
+            }
+            EXPECT_EQ(four, one);
+            EXPECT_EQ(std::memcmp(x1.data(), x4.data(), kN * sizeof(float)), 0);
+            EXPECT_EQ(std::memcmp(y1.data(), y4.data(), kN * sizeof(float)), 0);
+        }
         qmx_domain_free(d);
     }
 }

@@ -2,13 +2,20 @@
 // per-point calls, failures included, in place or not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "map/map_testing.h"
 #include "map/maptran.h"
+#include "map/maptran_internal.h"
+#include "map/maptran_testing.h"
+#include "testing/fixtures.h"
 
 namespace {
 
@@ -114,6 +121,141 @@ TEST(MapArray, EqualsPerPointCallsBitForBit) {
         for (const Form &f : kForms) {
             expect_array_equals_points(f);
         }
+    }
+}
+
+// Domains that take each projection through its branches: both
+// hemispheres of the polar and conic maps, the polar aspects of the Lambert
+// azimuthal, the satellite with the ellipsoid and with scan angles.
+std::vector<DomainRecord> sweep_domains() {
+    std::vector<DomainRecord> out = {
+        make_domain(1, 40, -100), make_domain(1, -60, 30),  make_domain(2, 0, 20),
+        make_domain(3, 20, -60),  make_domain(4, 40, -100), make_domain(4, -35, 140),
+        make_domain(5, 40, -100), make_domain(5, -90, 0),   make_domain(6, 40, -100),
+        make_domain(6, 0, 170),   make_domain(7, 0, -100),  make_domain(8, 40, -100),
+        make_domain(8, 90, 0),    make_domain(8, -90, 45),  make_domain(9, 0, -75),
+    };
+    DomainRecord ell = make_domain(9, 0, -75);
+    ell.ellipsoid = 1;
+    out.push_back(ell);
+    DomainRecord angles = make_domain(9, 0, 0);
+    angles.param1 = 421.64f;
+    angles.param2 = 1.0f;
+    out.push_back(angles);
+    DomainRecord lc = make_domain(4, 50, 10);
+    lc.param1 = 45.0f; // a tangent cone
+    out.push_back(lc);
+    return out;
+}
+
+// Random earth points, mostly on the globe and within a turn of longitude
+// (the blocks' own path), some beyond the poles and the turn (the per-point
+// path), and the exact values that sit on a branch: poles, the date line,
+// one turn either way, signed zero. The plane points are the earth points'
+// images under the domain plus random points over and beyond the map, and
+// the origin.
+void sweep_inputs(size_t n, std::vector<float> &lat, std::vector<float> &lon,
+                  std::vector<float> &px, std::vector<float> &py) {
+    std::mt19937 gen(2024);
+    std::uniform_real_distribution<float> ulat(-92.0f, 92.0f);
+    std::uniform_real_distribution<float> ulon(-545.0f, 545.0f);
+    std::uniform_real_distribution<float> uplane(-450.0f, 450.0f);
+    const float edges[] = {90.0f, -90.0f, 0.0f, -0.0f, 180.0f, -180.0f, 540.0f, -540.0f};
+    lat.resize(n);
+    lon.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        lat[i] = i % 37 == 0 ? edges[i % 8] : ulat(gen);
+        lon[i] = i % 41 == 0 ? edges[(i / 41) % 8] : ulon(gen);
+    }
+    px.resize(n);
+    py.resize(n);
+    MAP_tran_array(n, lat.data(), lon.data(), px.data(), py.data());
+    for (size_t i = 0; i < n; i += 3) {
+        px[i] = i % 29 == 0 ? 0.0f : uplane(gen);
+        py[i] = i % 29 == 0 ? 0.0f : uplane(gen) / (i % 2 == 0 ? 1.0f : 8.0f);
+    }
+}
+
+// The arrays against the per-point calls, bit for bit: out of place, in
+// place, and split across threads (three, by the thread variable, from a
+// threshold small enough for these arrays).
+TEST(MapArray, DenseSweepsEqualPerPointCallsOnEveryProjection) {
+    // An odd length: the last block is a part block.
+    constexpr size_t kPoints = 40007;
+    for (const DomainRecord &d : sweep_domains()) {
+        SCOPED_TRACE("proj " + std::to_string(d.proj) + " at " + std::to_string(d.clat) + ", " +
+                     std::to_string(d.clon));
+        install(d);
+        std::vector<float> lat, lon, px, py;
+        sweep_inputs(kPoints, lat, lon, px, py);
+        struct Pass {
+            const char *name;
+            PerPoint point;
+            Array array;
+            const std::vector<float> &a;
+            const std::vector<float> &b;
+        };
+        const Pass passes[] = {{"MAP_tran", MAP_tran, MAP_tran_array, lat, lon},
+                               {"MAP_untran", MAP_untran, MAP_untran_array, px, py}};
+        for (const Pass &p : passes) {
+            SCOPED_TRACE(p.name);
+            std::vector<float> wx(kPoints), wy(kPoints);
+            size_t want = 0;
+            for (size_t i = 0; i < kPoints; ++i)
+                want += p.point(p.a[i], p.b[i], &wx[i], &wy[i]) == 1 ? 1 : 0;
+            auto check = [&](const char *how, const std::vector<float> &x,
+                             const std::vector<float> &y) {
+                for (size_t i = 0; i < kPoints; ++i) {
+                    ASSERT_TRUE(same_bits(x[i], wx[i]) && same_bits(y[i], wy[i]))
+                        << how << ", point " << i << ": " << p.a[i] << ", " << p.b[i] << " gives "
+                        << x[i] << ", " << y[i] << " instead of " << wx[i] << ", " << wy[i];
+                }
+            };
+            std::vector<float> x(kPoints), y(kPoints);
+            EXPECT_EQ(p.array(kPoints, p.a.data(), p.b.data(), x.data(), y.data()), want);
+            check("out of place", x, y);
+            std::vector<float> ia = p.a, ib = p.b;
+            EXPECT_EQ(p.array(kPoints, ia.data(), ib.data(), ia.data(), ib.data()), want);
+            check("in place", ia, ib);
+            {
+                const qmxtest::EnvGuard threads("QMX_THREADS", "3");
+                qmx::testing::set_array_split_threshold(1000);
+                std::vector<float> tx(kPoints), ty(kPoints);
+                const size_t done = p.array(kPoints, p.a.data(), p.b.data(), tx.data(), ty.data());
+                qmx::testing::set_array_split_threshold(0);
+                EXPECT_EQ(done, want);
+                check("on three threads", tx, ty);
+            }
+        }
+    }
+}
+
+// The number of threads a large array is split across: the variable when
+// it holds a count from 1 to 64, else the processors; never below the
+// threshold, never more parts than leave half the threshold each.
+TEST(MapArray, ThreadVariableCapsTheSplit) {
+    const int processors = std::max(1u, std::min(64u, std::thread::hardware_concurrency()));
+    struct Row {
+        const char *why;
+        const char *value;
+        size_t n;
+        int want;
+    };
+    const Row rows[] = {
+        {"below the threshold: one thread", "8", 65535, 1},
+        {"1 turns threads off", "1", 10000000, 1},
+        {"a count is taken as it stands", "8", 10000000, 8},
+        {"no more parts than half thresholds", "8", 65536 * 2, 4},
+        {"unset: the processors", nullptr, 10000000, processors},
+        {"0 is no count", "0", 10000000, processors},
+        {"beyond 64 is no count", "65", 10000000, processors},
+        {"not a number", "two", 10000000, processors},
+        {"trailing text", "3x", 10000000, processors},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.why);
+        const qmxtest::EnvGuard threads("QMX_THREADS", r.value);
+        EXPECT_EQ(qmx::maptran::split_threads(r.n), r.want);
     }
 }
 

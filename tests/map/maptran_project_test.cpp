@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "map/map_testing.h"
@@ -737,6 +739,44 @@ TEST(MapProjection, NonFiniteInputsAreNotShown) {
             EXPECT_EQ(lat, kMiss);
             EXPECT_EQ(lon, kMiss);
         }
+    }
+}
+
+// The Mollweide iteration starts near its root away from the poles; the
+// 32-bit angle it stalls at must be the one the steps from the latitude
+// itself (Snyder's start, eq. 31-4 with theta' = phi) stall at, so every
+// stored result stands. The reference below is that iteration as the
+// projection has always run it, over a dense sweep of latitudes (and the
+// band's edges), compared bit for bit.
+// x and y of (lat, 10) on a Mollweide map centred at 0.
+std::pair<float, float> snyder_mollweide(float lat) {
+    const double pi13 = 3.1415926535898; // the projection's pi
+    double t = static_cast<float>(lat * 0.017453292519943334);
+    const double k = static_cast<float>(pi13 * std::sin(t));
+    for (int i = 0; i < 15; ++i) {
+        const double delta = static_cast<float>(-(t + std::sin(t) - k) / (1.0 + std::cos(t)));
+        const double next = static_cast<float>(t + delta);
+        if (next == t) break;
+        t = next;
+        if (std::fabs(delta) < 1e-10) break;
+    }
+    const double x = lat > 89.99 || lat < -89.99 ? 0.0 : kR * 10.0 / 90.0 * std::cos(t / 2.0);
+    return {static_cast<float>(x), static_cast<float>(kR * std::sin(t / 2.0))};
+}
+
+TEST(MapProjection, MollweideStartKeepsTheStoredAngles) {
+    install(make_domain(7, 0, 0));
+    std::vector<float> lats = {0.0f,  0.001f,    0.00099999f, 1e-20f, 45.0f,   88.99999f,
+                               89.0f, 89.00001f, 89.5f,       89.99f, 89.999f, 90.0f};
+    for (int i = 0; i <= 2000000; ++i)
+        lats.push_back(static_cast<float>(-90.0 + 180.0 * i / 2000000.0));
+    for (float lat : lats) {
+        float x = 0.0f;
+        float y = 0.0f;
+        ASSERT_EQ(MAP_tran(lat, 10.0f, &x, &y), 1);
+        const auto [wx, wy] = snyder_mollweide(lat);
+        ASSERT_TRUE(std::memcmp(&x, &wx, sizeof x) == 0 && std::memcmp(&y, &wy, sizeof y) == 0)
+            << "latitude " << lat << ": " << x << ", " << y << " instead of " << wx << ", " << wy;
     }
 }
 
