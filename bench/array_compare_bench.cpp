@@ -124,7 +124,7 @@ volatile float sink;
 
 int main(int argc, char **argv) {
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    MESS_set(10, MESS_ERROR);
+    MESS_set(MESS_LEVEL_SET_ALWAYS, MESS_ERROR);
     std::printf("%-34s %9s %9s %9s %9s %10s %10s\n", "projection, direction", "array 1t",
                 "array 2t", "per-point", "PROJ", "PROJ/1t", "PROJ/2t");
     std::vector<float> lat, lon, x, y, u(kPoints), v(kPoints);

@@ -129,20 +129,30 @@ TEST(MapArray, EqualsPerPointCallsBitForBit) {
 // azimuthal, the satellite with the ellipsoid and with scan angles.
 std::vector<DomainRecord> sweep_domains() {
     std::vector<DomainRecord> out = {
-        make_domain(1, 40, -100), make_domain(1, -60, 30),  make_domain(2, 0, 20),
-        make_domain(3, 20, -60),  make_domain(4, 40, -100), make_domain(4, -35, 140),
-        make_domain(5, 40, -100), make_domain(5, -90, 0),   make_domain(6, 40, -100),
-        make_domain(6, 0, 170),   make_domain(7, 0, -100),  make_domain(8, 40, -100),
-        make_domain(8, 90, 0),    make_domain(8, -90, 45),  make_domain(9, 0, -75),
+        make_domain(DOM_PROJ_PS, 40, -100),
+        make_domain(DOM_PROJ_PS, -60, 30),
+        make_domain(DOM_PROJ_LATLON, 0, 20),
+        make_domain(DOM_PROJ_MERCATOR, 20, -60),
+        make_domain(DOM_PROJ_LAMBERT, 40, -100),
+        make_domain(DOM_PROJ_LAMBERT, -35, 140),
+        make_domain(DOM_PROJ_ORTHOGRAPHIC, 40, -100),
+        make_domain(DOM_PROJ_ORTHOGRAPHIC, -90, 0),
+        make_domain(DOM_PROJ_GNOMONIC, 40, -100),
+        make_domain(DOM_PROJ_GNOMONIC, 0, 170),
+        make_domain(DOM_PROJ_MOLLWEIDE, 0, -100),
+        make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 40, -100),
+        make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, 90, 0),
+        make_domain(DOM_PROJ_LAMBERT_AZIMUTHAL, -90, 45),
+        make_domain(DOM_PROJ_SATELLITE, 0, -75),
     };
-    DomainRecord ell = make_domain(9, 0, -75);
+    DomainRecord ell = make_domain(DOM_PROJ_SATELLITE, 0, -75);
     ell.ellipsoid = 1;
     out.push_back(ell);
-    DomainRecord angles = make_domain(9, 0, 0);
+    DomainRecord angles = make_domain(DOM_PROJ_SATELLITE, 0, 0);
     angles.param1 = 421.64f;
     angles.param2 = 1.0f;
     out.push_back(angles);
-    DomainRecord lc = make_domain(4, 50, 10);
+    DomainRecord lc = make_domain(DOM_PROJ_LAMBERT, 50, 10);
     lc.param1 = 45.0f; // a tangent cone
     out.push_back(lc);
     return out;

@@ -765,7 +765,7 @@ std::pair<float, float> snyder_mollweide(float lat) {
 }
 
 TEST(MapProjection, MollweideStartKeepsTheStoredAngles) {
-    install(make_domain(7, 0, 0));
+    install(make_domain(DOM_PROJ_MOLLWEIDE, 0, 0));
     std::vector<float> lats = {0.0f,  0.001f,    0.00099999f, 1e-20f, 45.0f,   88.99999f,
                                89.0f, 89.00001f, 89.5f,       89.99f, 89.999f, 90.0f};
     for (int i = 0; i <= 2000000; ++i)
