@@ -230,16 +230,6 @@ void read_proj_options(const char *field, DomainRecord *dom) {
     }
 }
 
-void init_record(DomainRecord *dom) {
-    dom->proj = kMissing;
-    dom->plat = dom->plon = kMissingF;
-    dom->param1 = dom->param2 = dom->param3 = dom->param4 = dom->param5 = kMissingF;
-    dom->clat = dom->clon = kMissingF;
-    dom->dx = dom->dy = kMissingF;
-    dom->nx = dom->ny = kMissing;
-    dom->ellipsoid = 0;
-}
-
 // "id:IDENT" or "id:FILE:IDENT": the centre from the location database.
 bool read_location(const char *field, DomainRecord *dom, Context &cx) {
     if (!istarts_with(field, "id:")) return false;
@@ -513,6 +503,16 @@ std::string spacing_fault(const char *name, float v, bool strict) {
 }
 
 } // namespace
+
+void init_record(DomainRecord *dom) {
+    dom->proj = kMissing;
+    dom->plat = dom->plon = kMissingF;
+    dom->param1 = dom->param2 = dom->param3 = dom->param4 = dom->param5 = kMissingF;
+    dom->clat = dom->clon = kMissingF;
+    dom->dx = dom->dy = kMissingF;
+    dom->nx = dom->ny = kMissing;
+    dom->ellipsoid = 0;
+}
 
 int set_params(int count, const char *const *fields, DomainRecord *dom, const int codes[8],
                const Lookup &lookup) {

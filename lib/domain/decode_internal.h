@@ -48,6 +48,9 @@ struct Decoded {
     std::string message;
 };
 
+// Every field missing (-9999, -9999.0), ellipsoid 0: DOM_init.
+void init_record(DomainRecord *dom);
+
 // Decodes a domain text as DOM_decode does (see region.h for the forms and
 // results). A text whose values cannot describe a map (a latitude beyond
 // +-90, a grid size below 1, a spacing not above 0) is invalid, with the

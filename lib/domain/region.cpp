@@ -125,14 +125,7 @@ bool data_file_allowed(const char *name, const char *path) {
 extern "C" {
 
 int DOM_init(DomainRecord *dom) {
-    if (!dom) return 0;
-    dom->proj = kMissing;
-    dom->plat = dom->plon = kMissingF;
-    dom->param1 = dom->param2 = dom->param3 = dom->param4 = dom->param5 = kMissingF;
-    dom->clat = dom->clon = kMissingF;
-    dom->dx = dom->dy = kMissingF;
-    dom->nx = dom->ny = kMissing;
-    dom->ellipsoid = 0;
+    if (dom) qmx::domain::init_record(dom);
     return 0;
 }
 
