@@ -156,8 +156,10 @@ void run_chain(Chain chain, float a, float b, float &r1, float &r2) {
 // an identity or diagram transform) is no point and prints as missing.
 void print_result(float r1, float r2, std::string_view rest = {}) {
     if (!std::isfinite(r1) || !std::isfinite(r2)) r1 = r2 = qmx::kMissingF;
+    // An empty rest may have no data pointer at all: %s never gets null.
+    const char *text = rest.empty() ? "" : rest.data();
     MESS_print(MESS_PRINT, "%f,%f%.*s\n", static_cast<double>(r1), static_cast<double>(r2),
-               static_cast<int>(rest.size()), rest.data());
+               static_cast<int>(rest.size()), text);
 }
 
 // The corners are grid points: each goes through the grid2proj or
