@@ -5,8 +5,12 @@
 // Python side has allocated with the broadcast shape: the iterator
 // broadcasts, casts to the 32-bit floats of the C interface in chunks of a
 // bounded buffer, and hands contiguous runs to the library's array forms.
-// The GIL is released while it runs; a domain never changes after creation,
-// so threads share domains without any lock of ours.
+// The chunks are large (up to kBufferSize values), so that the library
+// splits a large call across its own threads; operands that are already
+// contiguous aligned float32 of the broadcast shape are not copied at all,
+// and the run then is the whole array. The GIL is released while it runs;
+// a domain never changes after creation, so threads share domains without
+// any lock of ours.
 //
 // Missing results are NaN here (the library's -9999.0 never reaches
 // Python), and a NaN input is a point not converted.
@@ -37,8 +41,11 @@ namespace {
 constexpr float kMissing = -9999.0f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // Values per operand in the iterator's cast buffers: the memory an array
-// call holds beyond its results is this times 4 bytes per operand.
-constexpr npy_intp kBufferSize = 8192;
+// call holds beyond its results is at most this times 4 bytes per operand
+// that needs a cast (4 MiB each; NumPy sizes the buffers to a smaller
+// call), freed when the call returns. Large enough that a chunk is well
+// above the library's threshold for splitting an array across threads.
+constexpr npy_intp kBufferSize = npy_intp{1} << 20;
 constexpr int kMaxOperands = 8;
 constexpr size_t kMessageSize = 512;
 // The largest station file read (the shipped one is far smaller).
@@ -332,12 +339,17 @@ void conversion_chunk(const void *ctx, size_t n, char **data) {
     if (!any_nan) {
         call.conversion->many(call.domain, n, a, b, x, y);
     } else {
-        // A NaN input is a point not given: it is not converted.
-        for (size_t i = 0; i < n; ++i) {
-            if (std::isnan(a[i]) || std::isnan(b[i]))
+        // A NaN input is a point not given: it is not converted. The runs
+        // between such points go through the array form (the same bits as
+        // the per-point form), so a few NaNs do not slow a large chunk.
+        const auto given = [&](size_t i) { return !std::isnan(a[i]) && !std::isnan(b[i]); };
+        for (size_t i = 0; i < n;) {
+            size_t end = i;
+            while (end < n && given(end))
+                ++end;
+            if (end > i) call.conversion->many(call.domain, end - i, a + i, b + i, x + i, y + i);
+            for (i = end; i < n && !given(i); ++i)
                 x[i] = y[i] = kNaN;
-            else
-                call.conversion->one(call.domain, a[i], b[i], x + i, y + i);
         }
     }
     for (size_t i = 0; i < n; ++i)
@@ -476,6 +488,30 @@ PyObject *domain_raw_convert(PyObject *self, PyObject *args) {
     return PyLong_FromSize_t(done);
 }
 
+// convert_point(name, a, b) -> (x, y): the library's per-point form, with
+// its missing value as NaN; the tests compare the array path with it.
+PyObject *domain_convert_point(PyObject *self, PyObject *args) {
+    const qmx_domain *domain = domain_of(self);
+    if (domain == nullptr) return nullptr;
+    const char *name = nullptr;
+    float a = 0.0f;
+    float b = 0.0f;
+    if (!PyArg_ParseTuple(args, "sff", &name, &a, &b)) return nullptr;
+    const Conversion *conv = nullptr;
+    for (const Conversion &c : kConversions)
+        if (std::strcmp(c.name, name) == 0) conv = &c;
+    if (conv == nullptr) {
+        PyErr_Format(PyExc_ValueError, "qmx: no conversion %s", name);
+        return nullptr;
+    }
+    float x = kMissing;
+    float y = kMissing;
+    conv->one(domain, a, b, &x, &y);
+    const bool missing = x == kMissing || y == kMissing;
+    return Py_BuildValue("(dd)", missing ? double(kNaN) : double(x),
+                         missing ? double(kNaN) : double(y));
+}
+
 PyObject *domain_record(PyObject *self, PyObject *) {
     const qmx_domain *domain = domain_of(self);
     if (domain == nullptr) return nullptr;
@@ -545,6 +581,8 @@ PyMethodDef kDomainMethods[] = {
     {"convert", domain_convert, METH_VARARGS, "convert(name, (a, b), (x, y))"},
     {"raw_convert", domain_raw_convert, METH_VARARGS,
      "raw_convert(name, a, b, x, y): the C array form on float32 arrays"},
+    {"convert_point", domain_convert_point, METH_VARARGS,
+     "convert_point(name, a, b): the library's per-point form"},
     {"record", domain_record, METH_NOARGS, "the fifteen fields of the domain record"},
     {"limits", domain_limits, METH_NOARGS, "(xmin, xmax, ymin, ymax)"},
     {"corners", domain_corners, METH_VARARGS, "corners(proj): four pairs"},
