@@ -138,7 +138,7 @@ float wet_bulb_at(float t_in, float td_in, float p_in, float p_end) {
 // from the same per-value function, so the bits do not depend on the split.
 template <typename F, typename... In> void apply(size_t n, float *out, F f, const In *...in) {
     if (out == nullptr || ((in == nullptr) || ...)) return;
-    const auto range = [&](size_t begin, size_t end) {
+    const auto range = [&](size_t begin, size_t end, int) {
         for (size_t i = begin; i < end; ++i)
             out[i] = f(in[i]...);
         return size_t{0};

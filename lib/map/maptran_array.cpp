@@ -202,7 +202,7 @@ size_t convert_blocks(const State &st, BlockConversion fn, int good, size_t n, c
     // Parts of whole blocks, so that every block is the one the serial
     // loop would have made.
     return qmx::parallel::run_parts(n, split_threads(n), static_cast<size_t>(kBlock),
-                                    [&](size_t begin, size_t end) {
+                                    [&](size_t begin, size_t end, int) {
                                         return convert_range(st, fn, good, begin, end, a, b, x, y);
                                     });
 }

@@ -38,12 +38,13 @@ inline int split_count(size_t n, size_t threshold) {
     return static_cast<int>(std::min<size_t>(parts, static_cast<size_t>(threads_wanted())));
 }
 
-// fn(begin, end) over [0, n) in `parts` parts of whole grains (the last
-// may be short); returns the sum of what the calls return. A thread that
-// cannot be had leaves its part to the calling thread.
+// fn(begin, end, part) over [0, n) in `parts` parts of whole grains (the
+// last may be short; part is 0 to parts - 1); returns the sum of what the
+// calls return. A thread that cannot be had leaves its part to the calling
+// thread.
 template <typename Fn> size_t run_parts(size_t n, int parts, size_t grain, Fn fn) {
     parts = std::clamp(parts, 1, kMaxThreads);
-    if (parts == 1) return fn(size_t{0}, n);
+    if (parts == 1) return fn(size_t{0}, n, 0);
     grain = std::max<size_t>(1, grain);
     const size_t grains = (n + grain - 1) / grain;
     const size_t per =
@@ -54,12 +55,12 @@ template <typename Fn> size_t run_parts(size_t n, int parts, size_t grain, Fn fn
         const size_t begin = std::min(n, static_cast<size_t>(p) * per);
         const size_t end = std::min(n, begin + per);
         try {
-            workers[p] = std::thread([=, &fn, &counts] { counts[p] = fn(begin, end); });
+            workers[p] = std::thread([=, &fn, &counts] { counts[p] = fn(begin, end, p); });
         } catch (const std::system_error &) {
-            counts[p] = fn(begin, end);
+            counts[p] = fn(begin, end, p);
         }
     }
-    counts[0] = fn(size_t{0}, std::min(n, per));
+    counts[0] = fn(size_t{0}, std::min(n, per), 0);
     size_t sum = 0;
     for (int p = 0; p < parts; ++p) {
         if (workers[p].joinable()) workers[p].join();

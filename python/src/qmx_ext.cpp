@@ -5,11 +5,10 @@
 // Python side has allocated with the broadcast shape: the iterator
 // broadcasts, casts to the 32-bit floats of the C interface in chunks of a
 // bounded buffer, and hands contiguous runs to the library's array forms.
-// The chunks are large (up to kBufferSize values), so that the library
-// splits a large call across its own threads; operands that are already
-// contiguous aligned float32 of the broadcast shape are not copied at all,
-// and the run then is the whole array. The GIL is released while it runs;
-// a domain never changes after creation, so threads share domains without
+// Operands that are already contiguous aligned float32 of the broadcast
+// shape are not copied at all. A large call is split across threads as the
+// library splits its own arrays. The GIL is released while it runs; a
+// domain never changes after creation, so threads share domains without
 // any lock of ours.
 //
 // Missing results are NaN here (the library's -9999.0 never reaches
@@ -19,6 +18,7 @@
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
 #include <numpy/arrayobject.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -35,17 +35,19 @@
 #include "util/missing.h"
 #include "resource/resrc.h"
 #include "util/data_file_internal.h"
+#include "util/parallel_internal.h"
 
 namespace {
 
 constexpr float kMissing = -9999.0f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // Values per operand in the iterator's cast buffers: the memory an array
-// call holds beyond its results is at most this times 4 bytes per operand
-// that needs a cast (4 MiB each; NumPy sizes the buffers to a smaller
-// call), freed when the call returns. Large enough that a chunk is well
-// above the library's threshold for splitting an array across threads.
-constexpr npy_intp kBufferSize = npy_intp{1} << 20;
+// call holds beyond its results is this times 4 bytes per operand and
+// thread, freed when the call returns.
+constexpr npy_intp kBufferSize = 8192;
+// From this many values a call is split across threads: the threshold of
+// the library's own array forms.
+constexpr size_t kSplitThreshold = 65536;
 constexpr int kMaxOperands = 8;
 constexpr size_t kMessageSize = 512;
 // The largest station file read (the shipped one is far smaller).
@@ -56,8 +58,39 @@ constexpr size_t kStationFileLimit = 64u << 20;
 // A chunk: n contiguous 32-bit values per operand, inputs first.
 using ChunkFn = void (*)(const void *ctx, size_t n, char **data);
 
+// One part of an iteration, [begin, end) of the iteration index, on its own
+// copy of the iterator; no Python call, so no GIL needed. An error message
+// of NumPy's is left in *error.
+void iterate_part(NpyIter *it, npy_intp begin, npy_intp end, ChunkFn fn, const void *ctx,
+                  char **error) {
+    if (NpyIter_ResetToIterIndexRange(it, begin, end, error) != NPY_SUCCEED) return;
+    NpyIter_IterNextFunc *next = NpyIter_GetIterNext(it, error);
+    if (next == nullptr) return;
+    char **data = NpyIter_GetDataPtrArray(it);
+    const npy_intp *size = NpyIter_GetInnerLoopSizePtr(it);
+    // The library gets runs of at most kBufferSize values, below its own
+    // threshold for threads: the threads here are all the call has.
+    do {
+        for (npy_intp done = 0; done < *size; done += kBufferSize) {
+            const npy_intp m = std::min(kBufferSize, *size - done);
+            char *at[kMaxOperands];
+            for (int k = 0; k < NpyIter_GetNOp(it); ++k)
+                at[k] = data[k] + done * static_cast<npy_intp>(sizeof(float));
+            fn(ctx, static_cast<size_t>(m), at);
+        }
+    } while (next(it));
+}
+
 // Runs fn over inputs and outputs (nin + nout arrays; the outputs already
 // have the broadcast shape). Returns false with a Python exception set.
+//
+// A large call is split across threads by the library's rule (QMX_THREADS,
+// the same threshold as its array forms), each part on a copy of the
+// iterator with buffers of its own: NumPy's way of iterating in threads.
+// The cast buffers stay small (kBufferSize values an operand, within the
+// caches and reused from one chunk to the next) rather than one large
+// buffer per call, whose fresh pages cost more to fault in than the cast.
+// The split never changes a value: each point is computed alone.
 bool iterate(PyObject *const *arrays, int nin, int nout, ChunkFn fn, const void *ctx) {
     const int nop = nin + nout;
     if (nop > kMaxOperands) {
@@ -81,26 +114,45 @@ bool iterate(PyObject *const *arrays, int nin, int nout, ChunkFn fn, const void 
     }
     NpyIter *it = NpyIter_AdvancedNew(
         nop, ops,
-        NPY_ITER_EXTERNAL_LOOP | NPY_ITER_BUFFERED | NPY_ITER_GROWINNER | NPY_ITER_ZEROSIZE_OK,
+        NPY_ITER_EXTERNAL_LOOP | NPY_ITER_BUFFERED | NPY_ITER_GROWINNER | NPY_ITER_ZEROSIZE_OK |
+            NPY_ITER_RANGED | NPY_ITER_DELAY_BUFALLOC,
         NPY_KEEPORDER, NPY_UNSAFE_CASTING, op_flags, dtypes, -1, nullptr, nullptr, kBufferSize);
     Py_DECREF(f32);
     if (it == nullptr) return false;
-    if (NpyIter_GetIterSize(it) > 0) {
-        NpyIter_IterNextFunc *next = NpyIter_GetIterNext(it, nullptr);
-        if (next == nullptr) {
-            NpyIter_Deallocate(it);
-            return false;
-        }
-        char **data = NpyIter_GetDataPtrArray(it);
-        const npy_intp *size = NpyIter_GetInnerLoopSizePtr(it);
-        const bool needs_api = NpyIter_IterationNeedsAPI(it);
+    const npy_intp total = NpyIter_GetIterSize(it);
+    if (total == 0) return NpyIter_Deallocate(it) == NPY_SUCCEED;
+    const bool needs_api = NpyIter_IterationNeedsAPI(it);
+    const int parts =
+        needs_api ? 1 : qmx::parallel::split_count(static_cast<size_t>(total), kSplitThreshold);
+    // The copies are made with the GIL held (they take references).
+    std::vector<NpyIter *> iters{it};
+    for (int p = 1; p < parts; ++p) {
+        NpyIter *copy = NpyIter_Copy(it);
+        if (copy == nullptr) break;
+        iters.push_back(copy);
+    }
+    char *errors[qmx::parallel::kMaxThreads] = {};
+    if (static_cast<int>(iters.size()) == parts) {
         PyThreadState *saved = needs_api ? nullptr : PyEval_SaveThread();
-        do {
-            fn(ctx, static_cast<size_t>(*size), data);
-        } while (next(it));
+        qmx::parallel::run_parts(
+            static_cast<size_t>(total), parts, static_cast<size_t>(kBufferSize),
+            [&](size_t begin, size_t end, int part) {
+                iterate_part(iters[static_cast<size_t>(part)], static_cast<npy_intp>(begin),
+                             static_cast<npy_intp>(end), fn, ctx, &errors[part]);
+                return size_t{0};
+            });
         if (saved != nullptr) PyEval_RestoreThread(saved);
     }
-    return NpyIter_Deallocate(it) == NPY_SUCCEED;
+    bool ok = static_cast<int>(iters.size()) == parts && !PyErr_Occurred();
+    for (int p = 0; ok && p < parts; ++p) {
+        if (errors[p] != nullptr) {
+            PyErr_SetString(PyExc_ValueError, errors[p]);
+            ok = false;
+        }
+    }
+    for (NpyIter *i : iters)
+        ok = NpyIter_Deallocate(i) == NPY_SUCCEED && ok;
+    return ok;
 }
 
 bool unpack_arrays(PyObject *seq, int want, PyObject **out, const char *what) {

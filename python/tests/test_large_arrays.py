@@ -1,7 +1,7 @@
-"""Large calls: one call of 300,000 points goes to the library in big
-chunks, which the library splits across its own threads. The bits must be
-those of small calls and of the per-point forms, whatever QMX_THREADS
-says, for float32 inputs (handed over without a copy) and float64 inputs
+"""Large calls: one call of 300,000 points is split across threads (as
+many as QMX_THREADS allows), each with its own part of the iteration. The
+bits must be those of small calls and of the per-point forms whatever the
+split, for float32 inputs (handed over without a copy) and float64 inputs
 (cast in the iterator's buffers), with NaN inputs and points off the map
 scattered through."""
 
