@@ -40,11 +40,8 @@ constexpr double kDegToRad = 0.017453292519943334; // the library's own factor, 
 // temperature: a value above this is a temperature in kelvin.
 constexpr double kTempThreshold = 100.0;
 
-// The array forms split across threads from this many values (as the
-// projection engine's arrays: some tens of ns a value, milliseconds against
-// a thread's tens of microseconds), in parts of whole cache lines of
-// results so that no two threads write one line.
-constexpr size_t kSplitThreshold = 65536;
+// The array forms split large arrays into parts of whole cache lines of
+// results, so that no two threads write one line.
 constexpr size_t kSplitGrain = 16;
 
 bool is_missing(double v) {
@@ -143,7 +140,8 @@ template <typename F, typename... In> void apply(size_t n, float *out, F f, cons
             out[i] = f(in[i]...);
         return size_t{0};
     };
-    qmx::parallel::run_parts(n, qmx::parallel::split_count(n, kSplitThreshold), kSplitGrain, range);
+    qmx::parallel::run_parts(n, qmx::parallel::split_count(n, qmx::parallel::kSplitThreshold),
+                             kSplitGrain, range);
 }
 
 } // namespace

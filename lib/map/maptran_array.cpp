@@ -18,12 +18,8 @@ namespace {
 
 namespace pc = qmx::proj;
 
-// From this many points an array is worth the start of a thread: at some
-// tens of ns a point, 65,536 points take milliseconds, the start of a
-// thread some tens of microseconds.
-constexpr size_t kSplitThreshold = 65536;
-
-std::atomic<size_t> split_threshold{kSplitThreshold};
+// The split threshold of util/parallel_internal.h; the tests lower it.
+std::atomic<size_t> split_threshold{qmx::parallel::kSplitThreshold};
 
 ForwardBlock forward_kernel(int proj) {
     switch (proj) {
@@ -212,7 +208,7 @@ size_t convert_blocks(const State &st, BlockConversion fn, int good, size_t n, c
 namespace qmx::testing {
 
 void set_array_split_threshold(size_t points) {
-    qmx::maptran::split_threshold.store(points == 0 ? qmx::maptran::kSplitThreshold : points,
+    qmx::maptran::split_threshold.store(points == 0 ? qmx::parallel::kSplitThreshold : points,
                                         std::memory_order_relaxed);
 }
 

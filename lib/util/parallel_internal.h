@@ -16,6 +16,10 @@
 
 namespace qmx::parallel {
 
+// From this many items an array is worth the start of a thread: at some
+// tens of ns an item, 65,536 items take milliseconds, the start of a thread
+// some tens of microseconds.
+inline constexpr size_t kSplitThreshold = 65536;
 // Beyond this QMX_THREADS is taken as a mistake rather than a wish.
 inline constexpr int kMaxThreads = 64;
 

@@ -45,9 +45,6 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // call holds beyond its results is this times 4 bytes per operand and
 // thread, freed when the call returns.
 constexpr npy_intp kBufferSize = 8192;
-// From this many values a call is split across threads: the threshold of
-// the library's own array forms.
-constexpr size_t kSplitThreshold = 65536;
 constexpr int kMaxOperands = 8;
 constexpr size_t kMessageSize = 512;
 // The largest station file read (the shipped one is far smaller).
@@ -63,6 +60,8 @@ using ChunkFn = void (*)(const void *ctx, size_t n, char **data);
 // of NumPy's is left in *error.
 void iterate_part(NpyIter *it, npy_intp begin, npy_intp end, ChunkFn fn, const void *ctx,
                   char **error) {
+    // Many threads on a short call may leave the last parts empty.
+    if (begin >= end) return;
     if (NpyIter_ResetToIterIndexRange(it, begin, end, error) != NPY_SUCCEED) return;
     NpyIter_IterNextFunc *next = NpyIter_GetIterNext(it, error);
     if (next == nullptr) return;
@@ -122,8 +121,9 @@ bool iterate(PyObject *const *arrays, int nin, int nout, ChunkFn fn, const void 
     const npy_intp total = NpyIter_GetIterSize(it);
     if (total == 0) return NpyIter_Deallocate(it) == NPY_SUCCEED;
     const bool needs_api = NpyIter_IterationNeedsAPI(it);
-    const int parts =
-        needs_api ? 1 : qmx::parallel::split_count(static_cast<size_t>(total), kSplitThreshold);
+    const int parts = needs_api ? 1
+                                : qmx::parallel::split_count(static_cast<size_t>(total),
+                                                             qmx::parallel::kSplitThreshold);
     // The copies are made with the GIL held (they take references).
     std::vector<NpyIter *> iters{it};
     for (int p = 1; p < parts; ++p) {
