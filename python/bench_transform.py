@@ -5,9 +5,14 @@ array form called from C on float32 copies of them (no iterator, no NaN
 handling: the floor the package's overhead is measured against; it gets
 fresh result arrays each call, as every caller of the package and of pyproj
 does: on a virtual machine the first touch of new pages is a large part of
-a call). Then two
-threads on one domain against one thread. Medians of interleaved
-repetitions; the ratios are what count on a shared machine.
+a call). The package is timed on the float64 arrays (float64 results, twice
+the fresh pages of the C call's float32 ones) and on the float32 copies
+(float32 results: the C call's own work plus the package's). Then two
+Python threads on one domain against one thread, with the library's own
+threads as QMX_THREADS leaves them (a single large call already uses every
+core) and with QMX_THREADS=1 (the threads of Python alone). Best of
+interleaved repetitions (as timeit: the least disturbed run on a shared
+machine); the ratios are what count.
 
     python3 setup.py build_ext --inplace && python3 bench_transform.py
     (or QMX_PYTHON_SITE=<pip --target directory> python3 bench_transform.py)
@@ -42,20 +47,21 @@ N = 1_000_000
 REPEAT = int(os.environ.get("REPEAT", "7"))
 
 
-def median_ms(samples):
+def best_ms(samples):
     return min(samples) * 1e3
 
 
 def main():
     rng = np.random.default_rng(1)
-    print(f"{'domain':24} {'qmx ms':>8} {'pyproj ms':>10} {'C ms':>7} {'pyproj/qmx':>11} {'qmx/C':>7}")
+    print(f"{'domain':24} {'qmx ms':>8} {'pyproj ms':>10} {'C ms':>7} {'pyproj/qmx':>11} {'qmx/C':>7}"
+          f" {'qmx32 ms':>9} {'qmx32/C':>8}")
     for text, proj, (la0, la1, lo0, lo1) in CASES:
         lat = rng.uniform(la0, la1, N)
         lon = rng.uniform(lo0, lo1, N)
         lat32, lon32 = lat.astype(np.float32), lon.astype(np.float32)
         d = qmx.Domain(text)
         t = pyproj.Transformer.from_crs("+proj=longlat +R=6371220 +no_defs", proj, always_xy=True)
-        ours, theirs, floor = [], [], []
+        ours, theirs, floor, narrow = [], [], [], []
         for _ in range(REPEAT):
             t0 = time.perf_counter()
             d.earth_to_proj(lat, lon)
@@ -65,11 +71,14 @@ def main():
             x32, y32 = np.empty(N, np.float32), np.empty(N, np.float32)
             d._core.raw_convert("earth_to_proj", lat32, lon32, x32, y32)
             t3 = time.perf_counter()
+            d.earth_to_proj(lat32, lon32)
+            t4 = time.perf_counter()
             ours.append(t1 - t0)
             theirs.append(t2 - t1)
             floor.append(t3 - t2)
-        a, b, c = median_ms(ours), median_ms(theirs), median_ms(floor)
-        print(f"{text:24} {a:8.1f} {b:10.1f} {c:7.1f} {b / a:11.2f} {a / c:7.2f}")
+            narrow.append(t4 - t3)
+        a, b, c, e = best_ms(ours), best_ms(theirs), best_ms(floor), best_ms(narrow)
+        print(f"{text:24} {a:8.1f} {b:10.1f} {c:7.1f} {b / a:11.2f} {a / c:7.2f} {e:9.1f} {e / c:8.2f}")
 
     # Threads: the same total work (4 calls of 1,000,000 points) on one
     # thread and on two, one shared domain.
@@ -81,22 +90,28 @@ def main():
         for _ in range(k):
             d.earth_to_proj(lat, lon)
 
-    one, two = [], []
-    for _ in range(REPEAT):
-        t0 = time.perf_counter()
-        calls(4)
-        t1 = time.perf_counter()
-        threads = [threading.Thread(target=calls, args=(2,)) for _ in range(2)]
-        for th in threads:
-            th.start()
-        for th in threads:
-            th.join()
-        t2 = time.perf_counter()
-        one.append(t1 - t0)
-        two.append(t2 - t1)
-    a, b = median_ms(one), median_ms(two)
-    print(f"4 x {N} points, lc: one thread {a:.1f} ms, two threads {b:.1f} ms, speed-up {a / b:.2f}"
-          f" ({os.cpu_count()} CPUs)")
+    library = os.environ.get("QMX_THREADS")
+    for setting in dict.fromkeys((library, "1")):
+        if setting is None:
+            os.environ.pop("QMX_THREADS", None)
+        else:
+            os.environ["QMX_THREADS"] = setting
+        one, two = [], []
+        for _ in range(REPEAT):
+            t0 = time.perf_counter()
+            calls(4)
+            t1 = time.perf_counter()
+            threads = [threading.Thread(target=calls, args=(2,)) for _ in range(2)]
+            for th in threads:
+                th.start()
+            for th in threads:
+                th.join()
+            t2 = time.perf_counter()
+            one.append(t1 - t0)
+            two.append(t2 - t1)
+        a, b = best_ms(one), best_ms(two)
+        print(f"4 x {N} points, lc, QMX_THREADS={setting or 'unset'}: one thread {a:.1f} ms, two threads {b:.1f} ms,"
+              f" speed-up {a / b:.2f} ({os.cpu_count()} CPUs)")
 
 
 if __name__ == "__main__":

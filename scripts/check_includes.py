@@ -57,6 +57,8 @@ SHARED = {
     "util/data_file_internal.h": set(),
     # The stream line reader of the commands (header-only, no state).
     "util/point_line_internal.h": set(),
+    # The split of large arrays across threads (header-only, no state).
+    "util/parallel_internal.h": set(),
     "map/proj_codes_internal.h": {"region"},
     "console/mess_codes_internal.h": {"mess"},
     "resource/flag_codes_internal.h": {"flag"},

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "util/missing_internal.h"
+#include "util/parallel_internal.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ constexpr double kDegToRad = 0.017453292519943334; // the library's own factor, 
 // The vapour-pressure and mixing-ratio arguments that may also be a
 // temperature: a value above this is a temperature in kelvin.
 constexpr double kTempThreshold = 100.0;
+
+// The array forms split large arrays into parts of whole cache lines of
+// results, so that no two threads write one line.
+constexpr size_t kSplitGrain = 16;
 
 bool is_missing(double v) {
     return v == kMissing;
@@ -125,11 +130,18 @@ float wet_bulb_at(float t_in, float td_in, float p_in, float p_end) {
 }
 
 // The array forms: out[i] = f(in[i]...). Each value is read before out[i]
-// is written, so out may be one of the inputs.
+// is written, so out may be one of the inputs. A large array is split
+// across threads as the projection engine's arrays are: every value comes
+// from the same per-value function, so the bits do not depend on the split.
 template <typename F, typename... In> void apply(size_t n, float *out, F f, const In *...in) {
     if (out == nullptr || ((in == nullptr) || ...)) return;
-    for (size_t i = 0; i < n; ++i)
-        out[i] = f(in[i]...);
+    const auto range = [&](size_t begin, size_t end, int) {
+        for (size_t i = begin; i < end; ++i)
+            out[i] = f(in[i]...);
+        return size_t{0};
+    };
+    qmx::parallel::run_parts(n, qmx::parallel::split_count(n, qmx::parallel::kSplitThreshold),
+                             kSplitGrain, range);
 }
 
 } // namespace

@@ -7,12 +7,10 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
-#include <system_error>
-#include <thread>
 
 #include "map/maptran_internal.h"
 #include "map/maptran_testing.h"
+#include "util/parallel_internal.h"
 
 namespace qmx::maptran {
 
@@ -20,14 +18,8 @@ namespace {
 
 namespace pc = qmx::proj;
 
-// From this many points an array is worth the start of a thread: at some
-// tens of ns a point, 65,536 points take milliseconds, the start of a
-// thread some tens of microseconds.
-constexpr size_t kSplitThreshold = 65536;
-// Beyond this QMX_THREADS is taken as a mistake rather than a wish.
-constexpr int kMaxThreads = 64;
-
-std::atomic<size_t> split_threshold{kSplitThreshold};
+// The split threshold of util/parallel_internal.h; the tests lower it.
+std::atomic<size_t> split_threshold{qmx::parallel::kSplitThreshold};
 
 ForwardBlock forward_kernel(int proj) {
     switch (proj) {
@@ -131,17 +123,6 @@ size_t convert_range(const State &st, BlockConversion fn, int good, size_t begin
     return done;
 }
 
-int threads_wanted() {
-    const char *v = std::getenv("QMX_THREADS");
-    if (v != nullptr && *v != '\0') {
-        char *end = nullptr;
-        const long t = std::strtol(v, &end, 10);
-        if (*end == '\0' && t >= 1 && t <= kMaxThreads) return static_cast<int>(t);
-    }
-    const unsigned hw = std::thread::hardware_concurrency();
-    return hw == 0 ? 1 : static_cast<int>(std::min<unsigned>(hw, kMaxThreads));
-}
-
 } // namespace
 
 void forward_block(const State &st, int m, const float *a, const float *b, float *x, float *y,
@@ -209,40 +190,17 @@ void grid_inverse_block(const State &st, int m, const float *a, const float *b, 
 }
 
 int split_threads(size_t n) {
-    const size_t threshold = split_threshold.load(std::memory_order_relaxed);
-    if (n < threshold) return 1;
-    const size_t parts = std::max<size_t>(1, n / std::max<size_t>(1, threshold / 2));
-    return static_cast<int>(std::min<size_t>(parts, static_cast<size_t>(threads_wanted())));
+    return qmx::parallel::split_count(n, split_threshold.load(std::memory_order_relaxed));
 }
 
 size_t convert_blocks(const State &st, BlockConversion fn, int good, size_t n, const float *a,
                       const float *b, float *x, float *y) {
-    const int parts = split_threads(n);
-    if (parts <= 1) return convert_range(st, fn, good, 0, n, a, b, x, y);
-    // Parts of whole blocks; the calling thread converts the first itself.
-    const size_t blocks = (n + kBlock - 1) / kBlock;
-    const size_t per = (blocks + static_cast<size_t>(parts) - 1) / static_cast<size_t>(parts);
-    size_t counts[kMaxThreads] = {};
-    std::thread workers[kMaxThreads];
-    for (int p = 1; p < parts; ++p) {
-        const size_t begin = std::min(n, static_cast<size_t>(p) * per * kBlock);
-        const size_t end = std::min(n, begin + per * kBlock);
-        try {
-            workers[p] = std::thread([=, &st, &counts] {
-                counts[p] = convert_range(st, fn, good, begin, end, a, b, x, y);
-            });
-        } catch (const std::system_error &) {
-            // No thread to be had: this part is converted here instead.
-            counts[p] = convert_range(st, fn, good, begin, end, a, b, x, y);
-        }
-    }
-    counts[0] = convert_range(st, fn, good, 0, std::min(n, per * kBlock), a, b, x, y);
-    size_t done = 0;
-    for (int p = 0; p < parts; ++p) {
-        if (workers[p].joinable()) workers[p].join();
-        done += counts[p];
-    }
-    return done;
+    // Parts of whole blocks, so that every block is the one the serial
+    // loop would have made.
+    return qmx::parallel::run_parts(n, split_threads(n), static_cast<size_t>(kBlock),
+                                    [&](size_t begin, size_t end, int) {
+                                        return convert_range(st, fn, good, begin, end, a, b, x, y);
+                                    });
 }
 
 } // namespace qmx::maptran
@@ -250,7 +208,7 @@ size_t convert_blocks(const State &st, BlockConversion fn, int good, size_t n, c
 namespace qmx::testing {
 
 void set_array_split_threshold(size_t points) {
-    qmx::maptran::split_threshold.store(points == 0 ? qmx::maptran::kSplitThreshold : points,
+    qmx::maptran::split_threshold.store(points == 0 ? qmx::parallel::kSplitThreshold : points,
                                         std::memory_order_relaxed);
 }
 

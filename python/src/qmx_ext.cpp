@@ -5,8 +5,11 @@
 // Python side has allocated with the broadcast shape: the iterator
 // broadcasts, casts to the 32-bit floats of the C interface in chunks of a
 // bounded buffer, and hands contiguous runs to the library's array forms.
-// The GIL is released while it runs; a domain never changes after creation,
-// so threads share domains without any lock of ours.
+// Operands that are already contiguous aligned float32 of the broadcast
+// shape are not copied at all. A large call is split across threads as the
+// library splits its own arrays. The GIL is released while it runs; a
+// domain never changes after creation, so threads share domains without
+// any lock of ours.
 //
 // Missing results are NaN here (the library's -9999.0 never reaches
 // Python), and a NaN input is a point not converted.
@@ -15,6 +18,7 @@
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
 #include <numpy/arrayobject.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -31,13 +35,15 @@
 #include "util/missing.h"
 #include "resource/resrc.h"
 #include "util/data_file_internal.h"
+#include "util/parallel_internal.h"
 
 namespace {
 
 constexpr float kMissing = -9999.0f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // Values per operand in the iterator's cast buffers: the memory an array
-// call holds beyond its results is this times 4 bytes per operand.
+// call holds beyond its results is this times 4 bytes per operand and
+// thread, freed when the call returns.
 constexpr npy_intp kBufferSize = 8192;
 constexpr int kMaxOperands = 8;
 constexpr size_t kMessageSize = 512;
@@ -49,8 +55,41 @@ constexpr size_t kStationFileLimit = 64u << 20;
 // A chunk: n contiguous 32-bit values per operand, inputs first.
 using ChunkFn = void (*)(const void *ctx, size_t n, char **data);
 
+// One part of an iteration, [begin, end) of the iteration index, on its own
+// copy of the iterator; no Python call, so no GIL needed. An error message
+// of NumPy's is left in *error.
+void iterate_part(NpyIter *it, npy_intp begin, npy_intp end, ChunkFn fn, const void *ctx,
+                  char **error) {
+    // Many threads on a short call may leave the last parts empty.
+    if (begin >= end) return;
+    if (NpyIter_ResetToIterIndexRange(it, begin, end, error) != NPY_SUCCEED) return;
+    NpyIter_IterNextFunc *next = NpyIter_GetIterNext(it, error);
+    if (next == nullptr) return;
+    char **data = NpyIter_GetDataPtrArray(it);
+    const npy_intp *size = NpyIter_GetInnerLoopSizePtr(it);
+    // The library gets runs of at most kBufferSize values, below its own
+    // threshold for threads: the threads here are all the call has.
+    do {
+        for (npy_intp done = 0; done < *size; done += kBufferSize) {
+            const npy_intp m = std::min(kBufferSize, *size - done);
+            char *at[kMaxOperands];
+            for (int k = 0; k < NpyIter_GetNOp(it); ++k)
+                at[k] = data[k] + done * static_cast<npy_intp>(sizeof(float));
+            fn(ctx, static_cast<size_t>(m), at);
+        }
+    } while (next(it));
+}
+
 // Runs fn over inputs and outputs (nin + nout arrays; the outputs already
 // have the broadcast shape). Returns false with a Python exception set.
+//
+// A large call is split across threads by the library's rule (QMX_THREADS,
+// the same threshold as its array forms), each part on a copy of the
+// iterator with buffers of its own: NumPy's way of iterating in threads.
+// The cast buffers stay small (kBufferSize values an operand, within the
+// caches and reused from one chunk to the next) rather than one large
+// buffer per call, whose fresh pages cost more to fault in than the cast.
+// The split never changes a value: each point is computed alone.
 bool iterate(PyObject *const *arrays, int nin, int nout, ChunkFn fn, const void *ctx) {
     const int nop = nin + nout;
     if (nop > kMaxOperands) {
@@ -74,26 +113,46 @@ bool iterate(PyObject *const *arrays, int nin, int nout, ChunkFn fn, const void 
     }
     NpyIter *it = NpyIter_AdvancedNew(
         nop, ops,
-        NPY_ITER_EXTERNAL_LOOP | NPY_ITER_BUFFERED | NPY_ITER_GROWINNER | NPY_ITER_ZEROSIZE_OK,
+        NPY_ITER_EXTERNAL_LOOP | NPY_ITER_BUFFERED | NPY_ITER_GROWINNER | NPY_ITER_ZEROSIZE_OK |
+            NPY_ITER_RANGED | NPY_ITER_DELAY_BUFALLOC,
         NPY_KEEPORDER, NPY_UNSAFE_CASTING, op_flags, dtypes, -1, nullptr, nullptr, kBufferSize);
     Py_DECREF(f32);
     if (it == nullptr) return false;
-    if (NpyIter_GetIterSize(it) > 0) {
-        NpyIter_IterNextFunc *next = NpyIter_GetIterNext(it, nullptr);
-        if (next == nullptr) {
-            NpyIter_Deallocate(it);
-            return false;
-        }
-        char **data = NpyIter_GetDataPtrArray(it);
-        const npy_intp *size = NpyIter_GetInnerLoopSizePtr(it);
-        const bool needs_api = NpyIter_IterationNeedsAPI(it);
+    const npy_intp total = NpyIter_GetIterSize(it);
+    if (total == 0) return NpyIter_Deallocate(it) == NPY_SUCCEED;
+    const bool needs_api = NpyIter_IterationNeedsAPI(it);
+    const int parts = needs_api ? 1
+                                : qmx::parallel::split_count(static_cast<size_t>(total),
+                                                             qmx::parallel::kSplitThreshold);
+    // The copies are made with the GIL held (they take references).
+    std::vector<NpyIter *> iters{it};
+    for (int p = 1; p < parts; ++p) {
+        NpyIter *copy = NpyIter_Copy(it);
+        if (copy == nullptr) break;
+        iters.push_back(copy);
+    }
+    char *errors[qmx::parallel::kMaxThreads] = {};
+    if (static_cast<int>(iters.size()) == parts) {
         PyThreadState *saved = needs_api ? nullptr : PyEval_SaveThread();
-        do {
-            fn(ctx, static_cast<size_t>(*size), data);
-        } while (next(it));
+        qmx::parallel::run_parts(
+            static_cast<size_t>(total), parts, static_cast<size_t>(kBufferSize),
+            [&](size_t begin, size_t end, int part) {
+                iterate_part(iters[static_cast<size_t>(part)], static_cast<npy_intp>(begin),
+                             static_cast<npy_intp>(end), fn, ctx, &errors[part]);
+                return size_t{0};
+            });
         if (saved != nullptr) PyEval_RestoreThread(saved);
     }
-    return NpyIter_Deallocate(it) == NPY_SUCCEED;
+    bool ok = static_cast<int>(iters.size()) == parts && !PyErr_Occurred();
+    for (int p = 0; ok && p < parts; ++p) {
+        if (errors[p] != nullptr) {
+            PyErr_SetString(PyExc_ValueError, errors[p]);
+            ok = false;
+        }
+    }
+    for (NpyIter *i : iters)
+        ok = NpyIter_Deallocate(i) == NPY_SUCCEED && ok;
+    return ok;
 }
 
 bool unpack_arrays(PyObject *seq, int want, PyObject **out, const char *what) {
@@ -332,12 +391,17 @@ void conversion_chunk(const void *ctx, size_t n, char **data) {
     if (!any_nan) {
         call.conversion->many(call.domain, n, a, b, x, y);
     } else {
-        // A NaN input is a point not given: it is not converted.
-        for (size_t i = 0; i < n; ++i) {
-            if (std::isnan(a[i]) || std::isnan(b[i]))
+        // A NaN input is a point not given: it is not converted. The runs
+        // between such points go through the array form (the same bits as
+        // the per-point form), so a few NaNs do not slow a large chunk.
+        const auto given = [&](size_t i) { return !std::isnan(a[i]) && !std::isnan(b[i]); };
+        for (size_t i = 0; i < n;) {
+            size_t end = i;
+            while (end < n && given(end))
+                ++end;
+            if (end > i) call.conversion->many(call.domain, end - i, a + i, b + i, x + i, y + i);
+            for (i = end; i < n && !given(i); ++i)
                 x[i] = y[i] = kNaN;
-            else
-                call.conversion->one(call.domain, a[i], b[i], x + i, y + i);
         }
     }
     for (size_t i = 0; i < n; ++i)
@@ -476,6 +540,30 @@ PyObject *domain_raw_convert(PyObject *self, PyObject *args) {
     return PyLong_FromSize_t(done);
 }
 
+// convert_point(name, a, b) -> (x, y): the library's per-point form, with
+// its missing value as NaN; the tests compare the array path with it.
+PyObject *domain_convert_point(PyObject *self, PyObject *args) {
+    const qmx_domain *domain = domain_of(self);
+    if (domain == nullptr) return nullptr;
+    const char *name = nullptr;
+    float a = 0.0f;
+    float b = 0.0f;
+    if (!PyArg_ParseTuple(args, "sff", &name, &a, &b)) return nullptr;
+    const Conversion *conv = nullptr;
+    for (const Conversion &c : kConversions)
+        if (std::strcmp(c.name, name) == 0) conv = &c;
+    if (conv == nullptr) {
+        PyErr_Format(PyExc_ValueError, "qmx: no conversion %s", name);
+        return nullptr;
+    }
+    float x = kMissing;
+    float y = kMissing;
+    conv->one(domain, a, b, &x, &y);
+    const bool missing = x == kMissing || y == kMissing;
+    return Py_BuildValue("(dd)", missing ? double(kNaN) : double(x),
+                         missing ? double(kNaN) : double(y));
+}
+
 PyObject *domain_record(PyObject *self, PyObject *) {
     const qmx_domain *domain = domain_of(self);
     if (domain == nullptr) return nullptr;
@@ -545,6 +633,8 @@ PyMethodDef kDomainMethods[] = {
     {"convert", domain_convert, METH_VARARGS, "convert(name, (a, b), (x, y))"},
     {"raw_convert", domain_raw_convert, METH_VARARGS,
      "raw_convert(name, a, b, x, y): the C array form on float32 arrays"},
+    {"convert_point", domain_convert_point, METH_VARARGS,
+     "convert_point(name, a, b): the library's per-point form"},
     {"record", domain_record, METH_NOARGS, "the fifteen fields of the domain record"},
     {"limits", domain_limits, METH_NOARGS, "(xmin, xmax, ymin, ymax)"},
     {"corners", domain_corners, METH_VARARGS, "corners(proj): four pairs"},

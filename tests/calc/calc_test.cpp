@@ -11,10 +11,12 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "calc/calc.h"
+#include "testing/fixtures.h"
 #include "util/tools.h"
 
 namespace {
@@ -418,6 +420,48 @@ TEST(CalcArrays, EveryArrayFormMatchesItsFunctionBitForBit) {
     check_array_form<2>("sfc_pr_alt", sfc_pr_alt, sfc_pr_alt_array);
     check_array_form<1>("pres_alt", pres_alt, pres_alt_array);
     check_array_form<4>("calc_earth_dist", calc_earth_dist, calc_earth_dist_array);
+}
+
+// Large arrays are split across threads: the bits are those of the
+// per-value function whatever the number of threads, with a length that
+// leaves the last part short of a whole grain.
+TEST(CalcArrays, LargeArraysGiveTheSameBitsOnAnyNumberOfThreads) {
+    constexpr size_t n = 3 * 65536 + 7;
+    std::mt19937 gen(2024);
+    std::uniform_real_distribution<float> temp(180.0f, 330.0f);
+    std::uniform_real_distribution<float> pres(50.0f, 1100.0f);
+    std::uniform_real_distribution<float> rh(0.0f, 110.0f);
+    std::vector<float> t(n), p(n), h(n);
+    for (size_t i = 0; i < n; ++i) {
+        t[i] = temp(gen);
+        p[i] = pres(gen);
+        h[i] = rh(gen);
+    }
+    t[n / 2] = kMiss;
+    p[n - 1] = kNaN;
+    struct Row {
+        const char *why;
+        float (*one)(float, float);
+        void (*many)(size_t, const float *, const float *, float *);
+        const std::vector<float> &b;
+    };
+    const Row rows[] = {
+        {"pot_temp", pot_temp, pot_temp_array, p},
+        {"dew_temp", dew_temp, dew_temp_array, h},
+        {"thetae_on_satad", thetae_on_satad, thetae_on_satad_array, p},
+    };
+    for (const Row &r : rows) {
+        for (const char *threads : {"1", "2", "5"}) {
+            SCOPED_TRACE(std::string(r.why) + " on " + threads + " threads");
+            const qmxtest::EnvGuard guard("QMX_THREADS", threads);
+            std::vector<float> out(n);
+            r.many(n, t.data(), r.b.data(), out.data());
+            for (size_t i = 0; i < n; ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(out[i]),
+                          std::bit_cast<uint32_t>(r.one(t[i], r.b[i])))
+                    << "value " << i;
+        }
+    }
 }
 
 } // namespace
