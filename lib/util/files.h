@@ -251,11 +251,10 @@ int FILE_type(const char *name);
  * search reads the directory once and never looks past the oldest (newest,
  * forward) file that fits the template, nor at periods whose name cannot be
  * one of its files; names that do not follow the time (no year in the
- * template, a selected year, a cycle) are tried for eight years of periods at
- * most. After a search that finds nothing the name is that of the period
- * count periods on from the first.
- * Returns that time in seconds cut down to a multiple of the period (not
- * cut when the period is 0 or less). */
+ * template, a selected year, a cycle) are tried one by one, for eight years
+ * of periods and 20,000 names at most. After a search that finds nothing the name is that of the
+ * period count periods on from the first. Returns that time in seconds cut down to a multiple of
+ * the period (not cut when the period is 0 or less). */
 int FILE_set_current(const char *request, char *out, size_t size);
 
 /* Resolves a name given by the user into `out` of `size` bytes: "exit" ends

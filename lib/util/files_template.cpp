@@ -23,6 +23,12 @@ constexpr long long kLongestYear = 366 * kSecondsPerDay;
 // eight years: the day of the year of a leap year comes back within any
 // eight consecutive years (1897-1904 has 1904, though 1900 is no leap year).
 constexpr long long kRepeatSpan = 8 * kLongestYear;
+// Such names are tried one by one (each period expanded and looked for), so
+// their number is held too, to 20,000 names: two years of hourly files, 55
+// years of daily ones; eight years of minute files (4.2 million names) would
+// take minutes. Names that follow the time are not tried this way: their
+// search skips to the files the directory holds, whatever the count.
+constexpr long long kMaxRepeatNames = 20000;
 
 struct PathCode {
     char code;
@@ -745,7 +751,7 @@ SearchResult search_latest(const SearchPlan &plan,
     const long long sign = plan.sign < 0 ? -1 : 1;
 
     if (!plan.spread) {
-        const long long limit = std::min(plan.count, kRepeatSpan / p + 1);
+        const long long limit = std::min({plan.count, kRepeatSpan / p + 1, kMaxRepeatNames});
         for (long long k = 0; k < limit; ++k) {
             ++r.tried;
             if (present(k, plan.start + sign * k * p)) {

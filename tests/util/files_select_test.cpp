@@ -712,9 +712,9 @@ TEST_F(LatestSearch, NothingToFindEndsAtOnce) {
         {"a file whose hour no period gives", "@%D/%y%m%d%h.sfc", {"24030599.sfc"}, 0},
         {"a file later than the search", "@%D/%y%m%d%h.sfc", {"24030612.sfc"}, 0},
         {"a short name that fits the pattern", "@%D/%y%m%d%h.sfc", {"2403.sfc"}, 1},
-        // Names that do not follow the time repeat within eight years of
-        // hours: no more are tried.
-        {"a template without a year", "@%D/%m%d%h.sfc", {"139999.sfc"}, 8 * 366 * 24 + 1},
+        // Names that do not follow the time are tried one by one, at most
+        // 20,000 of them.
+        {"a template without a year", "@%D/%m%d%h.sfc", {"139999.sfc"}, 20000},
         {"a key the file does not carry", "@%D/%y%m%d%h%3k.sfc", {"24030513abc.sfc"}, 0},
     };
     const long long back = seconds(2024, 3, 5, 14, 20) - 200000LL * 3600;
@@ -734,6 +734,18 @@ TEST_F(LatestSearch, NothingToFindEndsAtOnce) {
         // The failure result as ever: the time the count of periods back.
         EXPECT_EQ(t, back - back % 3600);
     }
+}
+
+// Minute files whose names do not follow the year would repeat only after
+// eight years of minutes (4.2 million names, each expanded and looked
+// for): the names tried one by one are held to 20,000.
+TEST_F(LatestSearch, NamesTriedOneByOneAreHeldToABound) {
+    dir.write("13999999.sfc", "x"); // fits the pattern, shows no time a period gives
+    ASSERT_EQ(FILE_set_name("@%D/%m%d%h%n.sfc"), 1);
+    long long tried = 0;
+    traced("la#2000000", tried);
+    EXPECT_GT(tried, 0);
+    EXPECT_LE(tried, 20000);
 }
 
 TEST_F(LatestSearch, SelectedYearIsBoundedToo) {
