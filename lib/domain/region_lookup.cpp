@@ -22,11 +22,10 @@ namespace qmx::region {
 
 namespace {
 
-// Largest database files read here: a region file is a page of text, a
-// station file of the world's stations a few megabytes. A file beyond the
-// bound (or one that never ends, such as /proc/self/pagemap) is refused.
-constexpr size_t kRegionFileLimit = size_t{1} << 20;
-constexpr size_t kStationFileLimit = size_t{64} << 20;
+// The database files are read up to the library's limits for their kind
+// (data_file_internal.h); a longer file, or one that never ends, is refused.
+using qmx::files::kRegionFileLimit;
+using qmx::files::kStationFileLimit;
 
 struct Stations {
     std::vector<CtyRecord> records;
@@ -75,11 +74,9 @@ std::shared_ptr<const Stations> station_table(const std::string &path, std::stri
         return nullptr;
     }
     auto table = std::make_shared<Stations>();
-    std::string_view rest = t.text;
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    size_t pos = 0;
+    std::string_view line;
+    while (qmx::files::next_line(t.text, pos, line)) {
         CtyRecord rec{};
         rec.lat = rec.lon = rec.elev = qmx::kMissingF;
         rec.wmo = qmx::kMissing;
