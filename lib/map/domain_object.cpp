@@ -12,6 +12,7 @@
 #include "domain/decode_internal.h"
 #include "domain/region_lookup_internal.h"
 #include "map/maptran_internal.h"
+#include "util/text_internal.h"
 
 struct qmx_domain {
     qmx::maptran::State st;
@@ -22,13 +23,10 @@ namespace {
 
 using namespace qmx::maptran;
 
-// Copies a message into the caller's buffer: cut to fit, always
-// terminated, nothing written when there is no room at all.
+// A message into the caller's buffer: cut to fit, always terminated,
+// nothing written when there is no room at all.
 void put_message(char *out, size_t size, const std::string &text) {
-    if (out == nullptr || size == 0) return;
-    const size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
+    qmx::text::copy_bounded(out, size, text);
 }
 
 std::string text_or_empty(const char *s) {
