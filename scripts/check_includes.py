@@ -59,6 +59,8 @@ SHARED = {
     "util/point_line_internal.h": set(),
     # The split of large arrays across threads (header-only, no state).
     "util/parallel_internal.h": set(),
+    # The library's own elementary functions (header-only, no state).
+    "util/vecmath_internal.h": set(),
     "map/proj_codes_internal.h": {"region"},
     "console/mess_codes_internal.h": {"mess"},
     "resource/flag_codes_internal.h": {"flag"},
