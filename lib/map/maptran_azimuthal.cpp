@@ -7,6 +7,7 @@
 // Paper 1395, 1987), for the sphere of radius kEarthRadius; the satellite
 // view after the scan-angle form of the normalized geostationary projection
 // (CGMS, "LRIT/HRIT Global Specification", CGMS 03).
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -84,8 +85,8 @@ int tran_ortho(const State &st, double phi, double dlon, float *x, float *y) {
     const double cx = st.xfactor;
     const double sy = st.yfactor;
     double sp, cp, sd, cd;
-    sincosd(phi, sp, cp);
-    sincosd(dlon, sd, cd);
+    vsincosd(phi, sp, cp);
+    vsincosd(dlon, sd, cd);
     const double c = f32(cp * cx * cd + sp * sy);
     if (c < -kRimSlack) return not_shown(x, y);
     return shown(x, y, kEarthRadius * cp * sd, kEarthRadius * (cx * sp - sy * cp * cd));
@@ -100,8 +101,8 @@ int untran_ortho(const State &st, double x, double y, float *lat, float *lon) {
     const double z = f32(std::sqrt(q));
     const double cx = st.xfactor;
     const double sy = st.yfactor;
-    return shown(lat, lon, asin_clamped((z * sy + y * cx) / kEarthRadius) * kRadToDeg,
-                 atan2d(x, z * cx - y * sy) + st.domain.plon);
+    return shown(lat, lon, vasin_clamped((z * sy + y * cx) / kEarthRadius) * kRadToDeg,
+                 vatan2d(x, z * cx - y * sy) + st.domain.plon);
 }
 
 // ---- Gnomonic (Snyder ch. 22) ----
@@ -112,8 +113,8 @@ int tran_gnomonic(const State &st, double phi, double dlon, float *x, float *y) 
     const double s0 = st.sin_plat;
     const double c0 = st.cos_plat;
     double sp, cp, sd, cd;
-    sincosd(phi, sp, cp);
-    sincosd(dlon, sd, cd);
+    vsincosd(phi, sp, cp);
+    vsincosd(dlon, sd, cd);
     const double cos_c = s0 * sp + c0 * cp * cd;
     if (!(cos_c > kGnomonicHorizon)) return not_shown(x, y);
     const double k = kEarthRadius / cos_c;
@@ -125,13 +126,13 @@ int tran_gnomonic(const State &st, double phi, double dlon, float *x, float *y) 
 int untran_gnomonic(const State &st, double x, double y, float *lat, float *lon) {
     const double rho = std::sqrt(x * x + y * y);
     if (rho == 0.0) return shown(lat, lon, st.domain.plat, st.domain.plon);
-    const double c = std::atan(rho / kEarthRadius);
+    const double c = vm::atan(rho / kEarthRadius);
     const double s0 = st.sin_plat;
     const double c0 = st.cos_plat;
-    const double sc = std::sin(c);
-    const double cc = std::cos(c);
-    const double phi = asin_clamped(cc * s0 + y * sc * c0 / rho);
-    const double dl = std::atan2(x * sc, rho * c0 * cc - y * s0 * sc);
+    const double sc = vm::sin(c);
+    const double cc = vm::cos(c);
+    const double phi = vasin_clamped(cc * s0 + y * sc * c0 / rho);
+    const double dl = vm::atan2(x * sc, rho * c0 * cc - y * s0 * sc);
     return shown(lat, lon, phi * kRadToDeg, dl * kRadToDeg + st.domain.plon);
 }
 
@@ -143,8 +144,8 @@ int tran_lambaz(const State &st, double phi, double dlon, float *x, float *y) {
     const double s0 = st.lambaz_sin;
     const double c0 = st.lambaz_cos;
     double sp, cp, sd, cd;
-    sincosd(phi, sp, cp);
-    sincosd(dlon, sd, cd);
+    vsincosd(phi, sp, cp);
+    vsincosd(dlon, sd, cd);
     const double c = f32(s0 * sp + c0 * cp * cd);
     if (c == -1.0) return not_shown(x, y);
     const double k = f32(kEarthRadius * std::sqrt(2.0 / (1.0 + c)));
@@ -162,21 +163,21 @@ int untran_lambaz(const State &st, double x, double y, float *lat, float *lon) {
     const double rho = f32(std::sqrt(x * x + y * y));
     const double m = f32(rho / kTwoRadius);
     if (m > 1.0) return not_shown(lat, lon);
-    const double c = f32(2.0 * std::asin(m));
+    const double c = f32(2.0 * vm::asin(m));
     if (rho < kLazTolerance) {
         shown(lat, lon, phi0, lon0);
         return 0;
     }
-    const double sc = std::sin(c);
-    const double cc = std::cos(c);
-    const double phi = f32(asin_clamped(s0 * cc + c0 * sc * y / rho) * kRadToDeg);
+    const double sc = vm::sin(c);
+    const double cc = vm::cos(c);
+    const double phi = f32(vasin_clamped(s0 * cc + c0 * sc * y / rho) * kRadToDeg);
     if (std::fabs(std::fabs(phi0) - 90.0) > kLazTolerance) {
-        const double dd = f32(cc - sind(phi) * s0);
+        const double dd = f32(cc - vsind(phi) * s0);
         if (dd == 0.0) return shown(lat, lon, phi, lon0);
-        return shown(lat, lon, phi, atan2d(x * sc * c0, dd * rho) + lon0);
+        return shown(lat, lon, phi, vatan2d(x * sc * c0, dd * rho) + lon0);
     }
-    if (phi0 < 0.0) return shown(lat, lon, phi, lon0 - atan2d(-x, y));
-    return shown(lat, lon, phi, lon0 + atan2d(x, -y));
+    if (phi0 < 0.0) return shown(lat, lon, phi, lon0 - vatan2d(-x, y));
+    return shown(lat, lon, phi, lon0 + vatan2d(x, -y));
 }
 
 // ---- Satellite view (vertical perspective from a geostationary orbit) ----
@@ -188,13 +189,13 @@ int untran_lambaz(const State &st, double x, double y, float *lat, float *lon) {
 int tran_satellite(const State &st, double phi, double dlon, float *x, float *y) {
     const bool ellipsoid = st.domain.ellipsoid != 0;
     double phic = phi * kDegToRad;
-    if (ellipsoid) phic = std::atan(st.earth_ratio2 * std::tan(phic));
-    const double cos_p = f32(std::cos(phic));
-    const double sin_p = f32(std::sin(phic));
+    if (ellipsoid) phic = vm::atan(st.earth_ratio2 * vm::tan(phic));
+    const double cos_p = f32(vm::cos(phic));
+    const double sin_p = f32(vm::sin(phic));
     const double dl = f32(dlon * kDegToRad);
     // Sine and cosine of dl together (one sincos), before the horizon test.
-    const double sl = std::sin(dl);
-    const double cl = std::cos(dl);
+    const double sl = vm::sin(dl);
+    const double cl = vm::cos(dl);
     const double cc = f32(cl * cos_p);
     if (st.earth_ratio > cc) return not_shown(x, y);
     double r = kEarthRadius;
@@ -205,8 +206,8 @@ int tran_satellite(const State &st, double phi, double dlon, float *x, float *y)
     double xv = r * sl * cos_p / dd;
     double yv = r * sin_p / s;
     if (st.domain.param2 == 1.0f) {
-        xv = std::atan(xv);
-        yv = std::atan(yv);
+        xv = vm::atan(xv);
+        yv = vm::atan(yv);
     }
     return shown(x, y, xv * sat, yv * sat);
 }
@@ -227,13 +228,13 @@ int untran_satellite_ellipsoid(const State &st, double x, double y, float *lat, 
         ax = f32(x / sat);
         ay = f32(y / sat);
     } else {
-        ax = f32(std::atan(x / sat));
-        ay = f32(std::atan(y / sat));
+        ax = f32(vm::atan(x / sat));
+        ay = f32(vm::atan(y / sat));
     }
-    const double cx = f32(std::cos(ax));
-    const double cy = f32(std::cos(ay));
-    const double sy = f32(std::sin(ay));
-    const double sx = f32(std::sin(ax));
+    const double cx = f32(vm::cos(ax));
+    const double cy = f32(vm::cos(ay));
+    const double sy = f32(vm::sin(ay));
+    const double sx = f32(vm::sin(ax));
     const double cy2 = f32(cy * cy);
     const double sy2 = f32(sy * sy);
     const double ratio2 = st.earth_ratio2;
@@ -245,8 +246,8 @@ int untran_satellite_ellipsoid(const State &st, double x, double y, float *lat, 
     const double xx = f32(sat - cx * t * cy);
     const double yy = f32(sx * t * cy);
     const double h = f32(std::sqrt(xx * xx + yy * yy));
-    return shown(lat, lon, std::atan(sy * t / (h * ratio2)) * kRadToDeg,
-                 std::atan(yy / xx) * kRadToDeg + st.domain.plon);
+    return shown(lat, lon, vm::atan(sy * t / (h * ratio2)) * kRadToDeg,
+                 vm::atan(yy / xx) * kRadToDeg + st.domain.plon);
 }
 
 // On the sphere of radius R (B = 1) the same intersection, in full double
@@ -259,20 +260,20 @@ int untran_satellite_sphere(const State &st, double x, double y, float *lat, flo
         ax = x / sat;
         ay = y / sat;
     } else {
-        ax = std::atan(x / sat);
-        ay = std::atan(y / sat);
+        ax = vm::atan(x / sat);
+        ay = vm::atan(y / sat);
     }
-    const double cx = std::cos(ax);
-    const double cy = std::cos(ay);
+    const double cx = vm::cos(ax);
+    const double cy = vm::cos(ay);
     const double aa = cx * sat * cy;
     const double d = aa * aa - (sat * sat - kEarthRadius * kEarthRadius);
     if (d < 0.0) return not_shown(lat, lon);
     const double t = aa - std::sqrt(d);
     const double xx = sat - cx * t * cy;
-    const double yy = std::sin(ax) * t * cy;
-    const double zz = std::sin(ay) * t;
-    return shown(lat, lon, std::atan2(zz, std::sqrt(xx * xx + yy * yy)) * kRadToDeg,
-                 std::atan2(yy, xx) * kRadToDeg + st.domain.plon);
+    const double yy = vm::sin(ax) * t * cy;
+    const double zz = vm::sin(ay) * t;
+    return shown(lat, lon, vm::atan2(zz, std::sqrt(xx * xx + yy * yy)) * kRadToDeg,
+                 vm::atan2(yy, xx) * kRadToDeg + st.domain.plon);
 }
 
 } // namespace
@@ -299,12 +300,8 @@ void sincos_block(const State &st, int m, const double *phi, const double *lon, 
         p[i] = phi[i] * kDegToRad;
         d[i] = (lon[i] - lon0) * kDegToRad;
     }
-    for (int i = 0; i < m; ++i) {
-        sp[i] = std::sin(p[i]);
-        cp[i] = std::cos(p[i]);
-        sd[i] = std::sin(d[i]);
-        cd[i] = std::cos(d[i]);
-    }
+    vm::sincos_n(m, p, sp, cp);
+    vm::sincos_n(m, d, sd, cd);
 }
 
 } // namespace
@@ -333,16 +330,17 @@ void untran_ortho_block(const State &st, int m, const double *x, const double *y
     const double cx = st.xfactor;
     const double sy = st.yfactor;
     const double lon0 = st.domain.plon;
-    double z[kBlock], as[kBlock], az[kBlock];
+    double z[kBlock], sn[kBlock], dx[kBlock], as[kBlock], az[kBlock];
     for (int i = 0; i < m; ++i) {
         const double q = kRadiusSquaredDisc - x[i] * x[i] - y[i] * y[i];
         // Off the disc the lane computes on 0 and is dropped below.
         z[i] = f32(std::sqrt(q < 0.0 ? 0.0 : q));
+        const double v = (z[i] * sy + y[i] * cx) / kEarthRadius;
+        sn[i] = v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
+        dx[i] = z[i] * cx - y[i] * sy;
     }
-    for (int i = 0; i < m; ++i) {
-        as[i] = asin_clamped((z[i] * sy + y[i] * cx) / kEarthRadius);
-        az[i] = std::atan2(x[i], z[i] * cx - y[i] * sy);
-    }
+    vm::asin_n(m, sn, as);
+    vm::atan2_n(m, x, dx, az);
     for (int i = 0; i < m; ++i) {
         const bool seen = !(kRadiusSquaredDisc - x[i] * x[i] - y[i] * y[i] < 0.0);
         const float la = f32(as[i] * kRadToDeg);
@@ -379,20 +377,24 @@ void untran_gnomonic_block(const State &st, int m, const double *x, const double
     const double c0 = st.cos_plat;
     const float lat0 = st.domain.plat;
     const float lon0 = st.domain.plon;
-    double rho[kBlock], c[kBlock], sc[kBlock], cc[kBlock], phi[kBlock], dl[kBlock];
-    for (int i = 0; i < m; ++i)
-        rho[i] = std::sqrt(x[i] * x[i] + y[i] * y[i]);
+    double rho[kBlock], q[kBlock], c[kBlock], sc[kBlock], cc[kBlock], phi[kBlock], dl[kBlock];
+    double sn[kBlock], ny[kBlock], nx[kBlock];
     for (int i = 0; i < m; ++i) {
-        c[i] = std::atan(rho[i] / kEarthRadius);
-        sc[i] = std::sin(c[i]);
-        cc[i] = std::cos(c[i]);
+        rho[i] = std::sqrt(x[i] * x[i] + y[i] * y[i]);
+        q[i] = rho[i] / kEarthRadius;
     }
+    vm::atan_n(m, q, c);
+    vm::sincos_n(m, c, sc, cc);
     for (int i = 0; i < m; ++i) {
         // At the centre (rho 0) the lane divides by 1 and is replaced below.
         const double r = rho[i] == 0.0 ? 1.0 : rho[i];
-        phi[i] = asin_clamped(cc[i] * s0 + y[i] * sc[i] * c0 / r);
-        dl[i] = std::atan2(x[i] * sc[i], rho[i] * c0 * cc[i] - y[i] * s0 * sc[i]);
+        const double v = cc[i] * s0 + y[i] * sc[i] * c0 / r;
+        sn[i] = v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
+        ny[i] = x[i] * sc[i];
+        nx[i] = rho[i] * c0 * cc[i] - y[i] * s0 * sc[i];
     }
+    vm::asin_n(m, sn, phi);
+    vm::atan2_n(m, ny, nx, dl);
     for (int i = 0; i < m; ++i) {
         const bool centre = rho[i] == 0.0;
         const float la = f32(phi[i] * kRadToDeg);
@@ -422,12 +424,67 @@ void tran_lambaz_block(const State &st, int m, const double *phi, const double *
     }
 }
 
-// The inverse's branches (the centre, the polar aspects) leave little to
-// share between points: the per-point transform, point after point.
+// The per-point inverse's branches as lanes: off the disc, the centre, and
+// the longitude of the oblique or the polar aspect (one per domain).
+QMX_BLOCK_KERNEL
 void untran_lambaz_block(const State &st, int m, const double *x, const double *y, float *lat,
                          float *lon, int *ok) {
+    const double phi0 = st.domain.plat;
+    const double s0 = st.lambaz_sin;
+    const double c0 = st.lambaz_cos;
+    const double lon0 = st.domain.plon;
+    const bool oblique = std::fabs(std::fabs(phi0) - 90.0) > kLazTolerance;
+    const double turn = phi0 < 0.0 ? -1.0 : 1.0; // the polar aspects' sign
+    double rho[kBlock], mm[kBlock], c[kBlock], sc[kBlock], cc[kBlock], sn[kBlock];
+    double ph[kBlock], pr[kBlock], sp[kBlock], ny[kBlock], nx[kBlock], az[kBlock];
+    for (int i = 0; i < m; ++i) {
+        rho[i] = f32(std::sqrt(x[i] * x[i] + y[i] * y[i]));
+        const double v = f32(rho[i] / kTwoRadius);
+        // Off the disc the lane computes on 1 and is dropped below.
+        mm[i] = v > 1.0 ? 1.0 : v;
+    }
+    vm::asin_n(m, mm, c);
     for (int i = 0; i < m; ++i)
-        ok[i] = untran_lambaz(st, x[i], y[i], &lat[i], &lon[i]);
+        c[i] = f32(2.0 * c[i]);
+    vm::sincos_n(m, c, sc, cc);
+    for (int i = 0; i < m; ++i) {
+        // At the centre the lane divides by 1 and is replaced below.
+        const double r = rho[i] < kLazTolerance ? 1.0 : rho[i];
+        const double v = s0 * cc[i] + c0 * sc[i] * y[i] / r;
+        sn[i] = v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
+    }
+    vm::asin_n(m, sn, ph);
+    for (int i = 0; i < m; ++i) {
+        ph[i] = f32(ph[i] * kRadToDeg);
+        pr[i] = ph[i] * kDegToRad;
+    }
+    vm::sin_n(m, pr, sp);
+    for (int i = 0; i < m; ++i) {
+        if (oblique) {
+            ny[i] = x[i] * sc[i] * c0;
+            nx[i] = f32(cc[i] - sp[i] * s0) * rho[i];
+        } else {
+            ny[i] = turn * x[i];
+            nx[i] = -turn * y[i];
+        }
+    }
+    vm::atan2_n(m, ny, nx, az);
+    for (int i = 0; i < m; ++i) {
+        const bool off = f32(rho[i] / kTwoRadius) > 1.0;
+        const bool centre = rho[i] < kLazTolerance;
+        double l;
+        if (oblique) {
+            const double dd = f32(cc[i] - sp[i] * s0);
+            l = dd == 0.0 ? lon0 : az[i] * kRadToDeg + lon0;
+        } else {
+            l = lon0 + turn * (az[i] * kRadToDeg);
+        }
+        const float la = f32(centre ? phi0 : ph[i]);
+        const float lo = f32(centre ? lon0 : l);
+        lat[i] = off ? kMissingF : la;
+        lon[i] = off ? kMissingF : lo;
+        ok[i] = (off | centre) ? 0 : 1;
+    }
 }
 
 QMX_BLOCK_KERNEL
@@ -446,16 +503,18 @@ void tran_satellite_block(const State &st, int m, const double *phi, const doubl
         dl[i] = f32((lon[i] - lon0) * kDegToRad);
     }
     if (ellipsoid) {
+        vm::tan_n(m, phic, xv);
         for (int i = 0; i < m; ++i)
-            phic[i] = std::atan(ratio2 * std::tan(phic[i]));
+            yv[i] = ratio2 * xv[i];
+        vm::atan_n(m, yv, phic);
     }
+    vm::sincos_n(m, phic, sin_p, cos_p);
     for (int i = 0; i < m; ++i) {
-        cos_p[i] = f32(std::cos(phic[i]));
-        sin_p[i] = f32(std::sin(phic[i]));
-        sl[i] = std::sin(dl[i]);
-        cl[i] = std::cos(dl[i]);
+        cos_p[i] = f32(cos_p[i]);
+        sin_p[i] = f32(sin_p[i]);
     }
-    bool seen[kBlock];
+    vm::sincos_n(m, dl, sl, cl);
+    uint64_t seen[kBlock]; // 0 or 1, as wide as the lanes of the values
     for (int i = 0; i < m; ++i) {
         const double cc = f32(cl[i] * cos_p[i]);
         seen[i] = !(er > cc);
@@ -468,10 +527,11 @@ void tran_satellite_block(const State &st, int m, const double *phi, const doubl
         yv[i] = r * sin_p[i] / s;
     }
     if (angles) {
-        for (int i = 0; i < m; ++i) {
-            xv[i] = std::atan(xv[i]);
-            yv[i] = std::atan(yv[i]);
-        }
+        double t[kBlock];
+        vm::atan_n(m, xv, t);
+        std::copy(t, t + m, xv);
+        vm::atan_n(m, yv, t);
+        std::copy(t, t + m, yv);
     }
     for (int i = 0; i < m; ++i) {
         const float xs = f32(xv[i] * sat);
@@ -493,25 +553,23 @@ void untran_satellite_block(const State &st, int m, const double *x, const doubl
     }
     const double sat = st.sat_rad;
     const double lon0 = st.domain.plon;
-    double ax[kBlock], ay[kBlock], cx[kBlock], cy[kBlock], sx[kBlock], sy[kBlock];
+    double qx[kBlock], qy[kBlock], ax[kBlock], ay[kBlock], cx[kBlock], cy[kBlock], sx[kBlock],
+        sy[kBlock];
     double zz[kBlock], hh[kBlock], yy[kBlock], xx[kBlock], la[kBlock], lo[kBlock];
-    bool seen[kBlock];
+    uint64_t seen[kBlock]; // 0 or 1, as wide as the lanes of the values
     for (int i = 0; i < m; ++i) {
-        ax[i] = x[i] / sat;
-        ay[i] = y[i] / sat;
+        qx[i] = x[i] / sat;
+        qy[i] = y[i] / sat;
     }
     if (st.domain.param2 != 1.0f) {
-        for (int i = 0; i < m; ++i) {
-            ax[i] = std::atan(ax[i]);
-            ay[i] = std::atan(ay[i]);
-        }
+        vm::atan_n(m, qx, ax);
+        vm::atan_n(m, qy, ay);
+    } else {
+        std::copy(qx, qx + m, ax);
+        std::copy(qy, qy + m, ay);
     }
-    for (int i = 0; i < m; ++i) {
-        cx[i] = std::cos(ax[i]);
-        cy[i] = std::cos(ay[i]);
-        sx[i] = std::sin(ax[i]);
-        sy[i] = std::sin(ay[i]);
-    }
+    vm::sincos_n(m, ax, sx, cx);
+    vm::sincos_n(m, ay, sy, cy);
     for (int i = 0; i < m; ++i) {
         const double aa = cx[i] * sat * cy[i];
         const double d = aa * aa - (sat * sat - kEarthRadius * kEarthRadius);
@@ -522,10 +580,8 @@ void untran_satellite_block(const State &st, int m, const double *x, const doubl
         zz[i] = sy[i] * t;
         hh[i] = std::sqrt(xx[i] * xx[i] + yy[i] * yy[i]);
     }
-    for (int i = 0; i < m; ++i) {
-        la[i] = std::atan2(zz[i], hh[i]);
-        lo[i] = std::atan2(yy[i], xx[i]);
-    }
+    vm::atan2_n(m, zz, hh, la);
+    vm::atan2_n(m, yy, xx, lo);
     for (int i = 0; i < m; ++i) {
         const float a = f32(la[i] * kRadToDeg);
         const float b = f32(lo[i] * kRadToDeg + lon0);

@@ -68,8 +68,8 @@ void derive_lambert(State &st) {
 int tran_polar(const State &st, double phi, double dlon, float *x, float *y) {
     const double s = st.scale;
     if (s * phi > kPolarFarLimit) phi = kPolarFarLimit * s;
-    const double r = st.xfactor * tand((s * phi + 90.0) / 2.0);
-    return shown(x, y, r * sind(dlon), s * r * cosd(dlon));
+    const double r = st.xfactor * vtand((s * phi + 90.0) / 2.0);
+    return shown(x, y, r * vsind(dlon), s * r * vcosd(dlon));
 }
 
 // phi = -+(90 - 2 atan(rho / xfactor)), lon = plon + atan2(x, -+y): the
@@ -77,8 +77,8 @@ int tran_polar(const State &st, double phi, double dlon, float *x, float *y) {
 int untran_polar(const State &st, double x, double y, float *lat, float *lon) {
     const double s = st.scale;
     const double r = f32(std::sqrt(x * x + y * y));
-    const double a = (x == 0.0 && y == 0.0) ? 0.0 : f32(atan2d(x, s * y));
-    return shown(lat, lon, (2.0 * std::atan(r / st.xfactor) * kRadToDeg - 90.0) * s,
+    const double a = (x == 0.0 && y == 0.0) ? 0.0 : f32(vatan2d(x, s * y));
+    return shown(lat, lon, (2.0 * vm::atan(r / st.xfactor) * kRadToDeg - 90.0) * s,
                  a + st.domain.plon);
 }
 
@@ -98,7 +98,7 @@ int tran_mercator(const State &, double phi, double dlon, float *x, float *y) {
     } else if (phi < -kMercLatLimit) {
         phi = -kMercLatLimit;
     }
-    return shown(x, y, xv, -kEarthRadius * std::log(tand(45.0 - phi / 2.0)));
+    return shown(x, y, xv, -kEarthRadius * vm::log(vtand(45.0 - phi / 2.0)));
 }
 
 // phi = 90 - 2 atan(e^(-y/R)) (eq. 7-4), lon = x/R + plon (eq. 7-5).
@@ -109,7 +109,7 @@ int untran_mercator(const State &st, double x, double y, float *lat, float *lon)
     } else if (l < -180.0) {
         l += 360.0;
     }
-    return shown(lat, lon, 90.0 - kTwoRadToDeg * std::atan(1.0 / std::exp(y / kEarthRadius)), l);
+    return shown(lat, lon, 90.0 - kTwoRadToDeg * vm::atan(1.0 / vm::exp(y / kEarthRadius)), l);
 }
 
 // ---- Lambert conformal conic (Snyder chs. 14 and 15) ----
@@ -126,11 +126,11 @@ int tran_lambert(const State &st, double phi, double lon, float *x, float *y) {
     } else {
         phi = std::min(phi, kLambertLatLimit);
     }
-    const double rho = kEarthRadius * st.mult * std::pow(tand(45.0 - s * phi / 2.0), n);
+    const double rho = kEarthRadius * st.mult * vm::pow(vtand(45.0 - s * phi / 2.0), n);
     if (lon - lon0 > 180.0) lon -= 360.0;
     if (lon - lon0 < -180.0) lon += 360.0;
     const double theta = n * (lon - lon0);
-    return shown(x, y, rho * sind(theta), -s * rho * cosd(theta));
+    return shown(x, y, rho * vsind(theta), -s * rho * vcosd(theta));
 }
 
 // theta = atan2(x, -+y) (eq. 14-11), phi from (rho / R F)^(1/n)
@@ -139,10 +139,9 @@ int untran_lambert(const State &st, double x, double y, float *lat, float *lon) 
     const double s = st.scale;
     const double n = st.xfactor;
     const double rho = f32(std::sqrt(x * x + y * y));
-    const double theta = (x == 0.0 && y == 0.0) ? 0.0 : f32(atan2d(x, -s * y));
-    const double phi = s * 90.0 - 2.0 * s *
-                                      std::atan(std::pow(rho / (kEarthRadius * st.mult), 1.0 / n)) *
-                                      kRadToDeg;
+    const double theta = (x == 0.0 && y == 0.0) ? 0.0 : f32(vatan2d(x, -s * y));
+    const double phi =
+        s * 90.0 - 2.0 * s * vm::atan(vm::pow(rho / (kEarthRadius * st.mult), 1.0 / n)) * kRadToDeg;
     return shown(lat, lon, phi, theta / n + st.domain.plon);
 }
 
@@ -173,11 +172,8 @@ void tran_polar_block(const State &st, int m, const double *phi, const double *l
         t[i] = (s * p + 90.0) / 2.0 * kDegToRad;
         d[i] = (lon[i] - lon0) * kDegToRad;
     }
-    for (int i = 0; i < m; ++i) {
-        tt[i] = std::tan(t[i]);
-        sd[i] = std::sin(d[i]);
-        cd[i] = std::cos(d[i]);
-    }
+    vm::tan_n(m, t, tt);
+    vm::sincos_n(m, d, sd, cd);
     for (int i = 0; i < m; ++i) {
         const double r = f * tt[i];
         x[i] = f32(r * sd[i]);
@@ -192,17 +188,16 @@ void untran_polar_block(const State &st, int m, const double *x, const double *y
     const double s = st.scale;
     const double f = st.xfactor;
     const double lon0 = st.domain.plon;
-    double r[kBlock], q[kBlock], at[kBlock], az[kBlock];
+    double r[kBlock], q[kBlock], sy[kBlock], at[kBlock], az[kBlock];
     for (int i = 0; i < m; ++i) {
         r[i] = f32(std::sqrt(x[i] * x[i] + y[i] * y[i]));
         q[i] = r[i] / f;
+        sy[i] = s * y[i];
     }
+    vm::atan_n(m, q, at);
+    vm::atan2_n(m, x, sy, az);
     for (int i = 0; i < m; ++i) {
-        at[i] = std::atan(q[i]);
-        az[i] = std::atan2(x[i], s * y[i]);
-    }
-    for (int i = 0; i < m; ++i) {
-        const double a = (x[i] == 0.0 && y[i] == 0.0) ? 0.0 : f32(az[i] * kRadToDeg);
+        const double a = ((x[i] == 0.0) & (y[i] == 0.0)) ? 0.0 : f32(az[i] * kRadToDeg);
         lat[i] = f32((2.0 * at[i] * kRadToDeg - 90.0) * s);
         lon[i] = f32(a + lon0);
         ok[i] = 1;
@@ -213,7 +208,7 @@ QMX_BLOCK_KERNEL
 void tran_mercator_block(const State &st, int m, const double *phi, const double *lon, float *x,
                          float *y, int *ok) {
     const double lon0 = st.domain.plon;
-    double t[kBlock], lg[kBlock];
+    double t[kBlock], tt[kBlock], lg[kBlock];
     for (int i = 0; i < m; ++i) {
         double xv = f32((lon[i] - lon0) * kEarthRadius * kDegToRad);
         xv = xv > kMercHalf ? xv - kMercFull : (xv < -kMercHalf ? xv + kMercFull : xv);
@@ -222,8 +217,8 @@ void tran_mercator_block(const State &st, int m, const double *phi, const double
         p = p > kMercLatLimit ? kMercLatLimit : (p < -kMercLatLimit ? -kMercLatLimit : p);
         t[i] = (45.0 - p / 2.0) * kDegToRad;
     }
-    for (int i = 0; i < m; ++i)
-        lg[i] = std::log(std::tan(t[i]));
+    vm::tan_n(m, t, tt);
+    vm::log_n(m, tt, lg);
     for (int i = 0; i < m; ++i) {
         y[i] = f32(-kEarthRadius * lg[i]);
         ok[i] = 1;
@@ -234,11 +229,13 @@ QMX_BLOCK_KERNEL
 void untran_mercator_block(const State &st, int m, const double *x, const double *y, float *lat,
                            float *lon, int *ok) {
     const double lon0 = st.domain.plon;
-    double e[kBlock], at[kBlock];
+    double e[kBlock], ex[kBlock], at[kBlock];
     for (int i = 0; i < m; ++i)
         e[i] = y[i] / kEarthRadius;
+    vm::exp_n(m, e, ex);
     for (int i = 0; i < m; ++i)
-        at[i] = std::atan(1.0 / std::exp(e[i]));
+        e[i] = 1.0 / ex[i];
+    vm::atan_n(m, e, at);
     for (int i = 0; i < m; ++i) {
         double l = f32(x[i] / kUnitsPerDegree + lon0);
         l = l > 180.0 ? l - 360.0 : (l < -180.0 ? l + 360.0 : l);
@@ -256,7 +253,7 @@ void tran_lambert_block(const State &st, int m, const double *phi, const double 
     const double lon0 = st.domain.plon;
     const bool north = st.domain.plat >= 0.0f;
     const double rf = kEarthRadius * st.mult;
-    double t[kBlock], th[kBlock], pw[kBlock], sd[kBlock], cd[kBlock];
+    double t[kBlock], th[kBlock], tt[kBlock], pw[kBlock], sd[kBlock], cd[kBlock];
     for (int i = 0; i < m; ++i) {
         double p = phi[i];
         if (north) {
@@ -270,11 +267,9 @@ void tran_lambert_block(const State &st, int m, const double *phi, const double 
         l = l - lon0 < -180.0 ? l + 360.0 : l;
         th[i] = n * (l - lon0) * kDegToRad;
     }
-    for (int i = 0; i < m; ++i) {
-        pw[i] = std::pow(std::tan(t[i]), n);
-        sd[i] = std::sin(th[i]);
-        cd[i] = std::cos(th[i]);
-    }
+    vm::tan_n(m, t, tt);
+    vm::pow_n(m, tt, n, pw);
+    vm::sincos_n(m, th, sd, cd);
     for (int i = 0; i < m; ++i) {
         const double rho = rf * pw[i];
         x[i] = f32(rho * sd[i]);
@@ -290,17 +285,17 @@ void untran_lambert_block(const State &st, int m, const double *x, const double 
     const double n = st.xfactor;
     const double lon0 = st.domain.plon;
     const double rf = kEarthRadius * st.mult;
-    double q[kBlock], at[kBlock], az[kBlock];
+    double q[kBlock], pw[kBlock], sy[kBlock], at[kBlock], az[kBlock];
     for (int i = 0; i < m; ++i) {
         const double rho = f32(std::sqrt(x[i] * x[i] + y[i] * y[i]));
         q[i] = rho / rf;
+        sy[i] = -s * y[i];
     }
+    vm::pow_n(m, q, 1.0 / n, pw);
+    vm::atan_n(m, pw, at);
+    vm::atan2_n(m, x, sy, az);
     for (int i = 0; i < m; ++i) {
-        at[i] = std::atan(std::pow(q[i], 1.0 / n));
-        az[i] = std::atan2(x[i], -s * y[i]);
-    }
-    for (int i = 0; i < m; ++i) {
-        const double theta = (x[i] == 0.0 && y[i] == 0.0) ? 0.0 : f32(az[i] * kRadToDeg);
+        const double theta = ((x[i] == 0.0) & (y[i] == 0.0)) ? 0.0 : f32(az[i] * kRadToDeg);
         lat[i] = f32(s * 90.0 - 2.0 * s * at[i] * kRadToDeg);
         lon[i] = f32(theta / n + lon0);
         ok[i] = 1;

@@ -23,6 +23,7 @@
 #include "map/proj_codes_internal.h"
 #include "util/missing_internal.h"
 #include "util/tools.h"
+#include "util/vecmath_internal.h"
 
 namespace qmx::maptran {
 
@@ -124,6 +125,31 @@ inline double asin_clamped(double v) {
     if (v > 1.0) return std::asin(1.0);
     if (v < -1.0) return std::asin(-1.0);
     return std::asin(v);
+}
+
+// The transforms' own degree helpers, on the library's elementary functions
+// (util/vecmath_internal.h): the block kernels call the same functions over
+// a block, so a point gets the same bits alone and in an array. The
+// derivations, the direction adjustment and the diagram frames keep the C
+// library's (sind and the others above): nothing runs them per point of an
+// array.
+inline double vsind(double deg) {
+    return vm::sin(deg * kDegToRad);
+}
+inline double vcosd(double deg) {
+    return vm::cos(deg * kDegToRad);
+}
+inline double vtand(double deg) {
+    return vm::tan(deg * kDegToRad);
+}
+inline void vsincosd(double deg, double &s, double &c) {
+    vm::sincos(deg * kDegToRad, s, c);
+}
+inline double vatan2d(double a, double b) {
+    return vm::atan2(a, b) * kRadToDeg;
+}
+inline double vasin_clamped(double v) {
+    return vm::asin(v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v));
 }
 
 // The one failure path of a transform: both outputs missing, status 0.
@@ -231,12 +257,12 @@ void set_frame_limits(State &st);
 // family files) ----
 //
 // Points go through the formulas kBlock at a time: a loop computes every
-// angle of the block, a second calls the scalar sin, cos, tan, atan2, log,
-// exp or pow of each point (the C library's, exactly the calls of the
-// per-point code: a vector math library would round differently), a third
-// combines and rounds. The first and third are plain arithmetic the
-// compiler vectorises; each operation is the per-point code's own, in the
-// same order, so every point gets the per-point bits. The kernels are built
+// angle of the block, the array forms of the library's elementary functions
+// (vm::sin_n and the others) evaluate them, a last loop combines and
+// rounds. All of it is arithmetic the compiler vectorises; each operation
+// is the per-point code's own, in the same order, and the elementary
+// functions give the same bits over a block as for one value, so every
+// point gets the per-point bits. The kernels are built
 // for the x86-64 baseline and for AVX2 and the loader picks one by the
 // processor. AVX2 alone does not enable fused multiply-add (a separate
 // feature), and -ffp-contract=off would forbid contracting anyway.

@@ -4,6 +4,7 @@
 // Formulas: Snyder, "Map Projections: A Working Manual" (USGS Professional
 // Paper 1395, 1987), for the sphere of radius kEarthRadius.
 #include <cmath>
+#include <cstdint>
 
 #include "map/maptran_internal.h"
 
@@ -79,21 +80,17 @@ int untran_latlon(const State &st, double x, double y, float *lat, float *lon) {
 int tran_mollweide(double phi, double dlon, float *x, float *y) {
     const double t0 = f32(phi * kDegToRad);
     // The right-hand side from the sine of the rounded latitude, as always.
-    double sin_t = std::sin(t0);
-    double cos_t = std::cos(t0);
+    double sin_t, cos_t;
+    vm::sincos(t0, sin_t, cos_t);
     const double k = f32(kMollPi * sin_t);
     double t = t0;
     const double size = std::fabs(phi);
     if (size >= kMollStartBand[0] && size <= kMollStartBand[1]) {
         t = f32(mollweide_start(k));
-        sin_t = std::sin(t);
-        cos_t = std::cos(t);
+        vm::sincos(t, sin_t, cos_t);
     }
     for (int i = 0; i < kMollSteps; ++i) {
-        if (i > 0) {
-            sin_t = std::sin(t);
-            cos_t = std::cos(t);
-        }
+        if (i > 0) vm::sincos(t, sin_t, cos_t);
         const double delta = f32(-(t + sin_t - k) / (1.0 + cos_t));
         const double next = f32(t + delta);
         // With the angle rounded to 32 bits the step seldom falls below the
@@ -108,9 +105,11 @@ int tran_mollweide(double phi, double dlon, float *x, float *y) {
     const double theta = t / 2.0;
     if (dlon > 180.0) dlon -= 360.0;
     if (dlon < -180.0) dlon += 360.0;
-    double xv = kEarthRadius * dlon / 90.0 * std::cos(theta);
+    double sin_h, cos_h;
+    vm::sincos(theta, sin_h, cos_h);
+    double xv = kEarthRadius * dlon / 90.0 * cos_h;
     if (phi > kMollPoleBand || phi < -kMollPoleBand) xv = 0.0;
-    return shown(x, y, xv, kEarthRadius * std::sin(theta));
+    return shown(x, y, xv, kEarthRadius * sin_h);
 }
 
 // theta = asin(y / R), phi = asin((2 theta + sin 2 theta) / pi),
@@ -118,11 +117,11 @@ int tran_mollweide(double phi, double dlon, float *x, float *y) {
 int untran_mollweide(const State &st, double x, double y, float *lat, float *lon) {
     const double s = y / kEarthRadius;
     if (s < -1.0 || s > 1.0) return not_shown(lat, lon);
-    const double theta = f32(std::asin(s));
-    const double l = f32(x * 90.0 / (std::cos(theta) * kEarthRadius) + st.domain.plon);
-    const double q = f32((std::sin(2.0 * theta) + 2.0 * theta) / kMollPi);
+    const double theta = f32(vm::asin(s));
+    const double l = f32(x * 90.0 / (vm::cos(theta) * kEarthRadius) + st.domain.plon);
+    const double q = f32((vm::sin(2.0 * theta) + 2.0 * theta) / kMollPi);
     if (q < -1.0 || q > 1.0) return not_shown(lat, lon);
-    return shown(lat, lon, std::asin(q) * kRadToDeg, l);
+    return shown(lat, lon, vm::asin(q) * kRadToDeg, l);
 }
 
 // ---- Block kernels of the array forms (see maptran_internal.h) ----
@@ -154,39 +153,100 @@ void untran_latlon_block(const State &st, int m, const double *x, const double *
     }
 }
 
-// The Newton iteration stops after a different number of steps at each
-// point: the per-point transform, point after point.
+// The Newton iteration of every point of the block runs in step: a point
+// whose iteration has stopped keeps its angle while the others go on, and
+// the block stops when all have (a step depends on the angle alone, so the
+// point ends where it ends alone).
+QMX_BLOCK_KERNEL
 void tran_mollweide_block(const State &st, int m, const double *phi, const double *lon, float *x,
                           float *y, int *ok) {
     const double lon0 = st.domain.plon;
+    double t[kBlock], k[kBlock], sn[kBlock], cs[kBlock], theta[kBlock];
+    // 1 while a point's iteration goes on (64 bits wide, as the lanes of
+    // the angles).
+    uint64_t going[kBlock];
     for (int i = 0; i < m; ++i)
-        ok[i] = tran_mollweide(phi[i], lon[i] - lon0, &x[i], &y[i]);
+        t[i] = f32(phi[i] * kDegToRad);
+    vm::sin_n(m, t, sn);
+    for (int i = 0; i < m; ++i) {
+        k[i] = f32(kMollPi * sn[i]);
+        going[i] = 1;
+    }
+    // mollweide_start over the block: both series in lanes, the cube root
+    // (the C library's) only where the polar series is taken.
+    double root[kBlock];
+    for (int i = 0; i < m; ++i)
+        root[i] = 6.0 * (kMollPi - std::fabs(k[i]));
+    for (int i = 0; i < m; ++i) {
+        if (std::fabs(k[i]) > 2.0) root[i] = std::cbrt(root[i]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const double a = std::fabs(k[i]);
+        const double a2 = a * a;
+        const double near = a / 2.0 + a * a2 / 96.0 + a * a2 * a2 / 1920.0;
+        const double v = root[i];
+        const double v2 = v * v;
+        const double far = kMollPi - v * (1.0 + v2 / 60.0 + v2 * v2 / 1400.0);
+        const double start = f32(std::copysign(a <= 2.0 ? near : far, k[i]));
+        const double size = std::fabs(phi[i]);
+        const bool band = (size >= kMollStartBand[0]) & (size <= kMollStartBand[1]);
+        t[i] = band ? start : t[i];
+    }
+    for (int step = 0; step < kMollSteps; ++step) {
+        vm::sincos_n(m, t, sn, cs);
+        uint64_t left = 0;
+        for (int i = 0; i < m; ++i) {
+            const double delta = f32(-(t[i] + sn[i] - k[i]) / (1.0 + cs[i]));
+            const double next = f32(t[i] + delta);
+            // Bitwise, not short-circuit, so that the loop has no branches.
+            const bool moves = (going[i] != 0) & (next != t[i]);
+            const bool small = std::fabs(delta) < kMollTolerance;
+            t[i] = moves ? next : t[i];
+            going[i] = moves & !small;
+            left |= going[i];
+        }
+        if (left == 0) break;
+    }
+    for (int i = 0; i < m; ++i)
+        theta[i] = t[i] / 2.0;
+    vm::sincos_n(m, theta, sn, cs);
+    for (int i = 0; i < m; ++i) {
+        double dlon = lon[i] - lon0;
+        dlon = dlon > 180.0 ? dlon - 360.0 : dlon;
+        dlon = dlon < -180.0 ? dlon + 360.0 : dlon;
+        const double xv = kEarthRadius * dlon / 90.0 * cs[i];
+        const bool pole = phi[i] > kMollPoleBand || phi[i] < -kMollPoleBand;
+        x[i] = f32(pole ? 0.0 : xv);
+        y[i] = f32(kEarthRadius * sn[i]);
+        ok[i] = 1;
+    }
 }
 
 QMX_BLOCK_KERNEL
 void untran_mollweide_block(const State &st, int m, const double *x, const double *y, float *lat,
                             float *lon, int *ok) {
     const double lon0 = st.domain.plon;
-    double theta[kBlock], ct[kBlock], s2[kBlock], as[kBlock];
-    bool seen[kBlock];
+    double theta[kBlock], tw[kBlock], ct[kBlock], s2[kBlock], as[kBlock], q[kBlock];
+    uint64_t seen[kBlock]; // 0 or 1, as wide as the lanes of the values
     for (int i = 0; i < m; ++i) {
         const double s = y[i] / kEarthRadius;
-        seen[i] = !(s < -1.0 || s > 1.0);
+        seen[i] = !((s < -1.0) | (s > 1.0));
         // Off the ellipse the lane computes on 0 and is dropped below.
         theta[i] = seen[i] ? s : 0.0;
     }
+    vm::asin_n(m, theta, as);
     for (int i = 0; i < m; ++i) {
-        theta[i] = f32(std::asin(theta[i]));
-        ct[i] = std::cos(theta[i]);
-        s2[i] = std::sin(2.0 * theta[i]);
+        theta[i] = f32(as[i]);
+        tw[i] = 2.0 * theta[i];
     }
+    vm::cos_n(m, theta, ct);
+    vm::sin_n(m, tw, s2);
     for (int i = 0; i < m; ++i) {
-        const double q = f32((s2[i] + 2.0 * theta[i]) / kMollPi);
-        seen[i] = seen[i] && !(q < -1.0 || q > 1.0);
-        as[i] = seen[i] ? q : 0.0;
+        const double qv = f32((s2[i] + 2.0 * theta[i]) / kMollPi);
+        seen[i] = seen[i] & !((qv < -1.0) | (qv > 1.0));
+        q[i] = seen[i] ? qv : 0.0;
     }
-    for (int i = 0; i < m; ++i)
-        as[i] = std::asin(as[i]);
+    vm::asin_n(m, q, as);
     for (int i = 0; i < m; ++i) {
         const float l = f32(x[i] * 90.0 / (ct[i] * kEarthRadius) + lon0);
         const float a = f32(as[i] * kRadToDeg);
