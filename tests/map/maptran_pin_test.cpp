@@ -11,6 +11,23 @@
 // Regenerate only on purpose, when an output is meant to change:
 //   QMX_PIN_WRITE=1 ./maptran_pin_test
 // writes the table into the source tree; review the diff like code.
+//
+// A changed hash says which block moved, not by how much. To review a
+// deliberate change output by output, dump every pinned output before and
+// after it:
+//   QMX_PIN_DUMP=before.txt ./maptran_pin_test --gtest_filter=MapPin.Every*
+//   (change the code, rebuild)
+//   QMX_PIN_DUMP=after.txt ./maptran_pin_test --gtest_filter=MapPin.Every*
+//   scripts/pin_ulp_diff.py before.txt after.txt
+// The dump has one line per output pair, in the order the sweeps run:
+//   case conversion a_bits b_bits a b status x_bits y_bits
+// (inputs as float bits in hex and as %.9g, outputs as float bits; the
+// limits are two lines of conversion "limits", inputs 0 0 for xmin xmax and
+// 1 1 for ymin ymax). The dump is written by the check and by the write
+// path alike and changes nothing the test asserts. The script matches
+// lines by case, conversion and input, counts the outputs that moved and
+// by how many float ulps, and fails on any move beyond one ulp or any
+// change of status.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,9 +176,21 @@ constexpr int kRowsPerBlock = 11;
 
 using Conversion = std::function<int(float, float, float *, float *)>;
 
-// One table entry per block of kRowsPerBlock rows of the sweep.
+// One output pair of the dump (see the header comment).
+void dump_line(std::ostream *dump, const std::string &prefix, float in0, float in1, int status,
+               float a, float b) {
+    if (dump == nullptr) return;
+    char line[200];
+    std::snprintf(line, sizeof line, "%s %08x %08x %.9g %.9g %d %08x %08x\n", prefix.c_str(),
+                  bits(in0), bits(in1), static_cast<double>(in0), static_cast<double>(in1), status,
+                  bits(a), bits(b));
+    *dump << line;
+}
+
+// One table entry per block of kRowsPerBlock rows of the sweep; every
+// output also goes to the dump when there is one.
 void hash_sweep(const std::string &prefix, const Sweep &s, const Conversion &fn,
-                std::map<std::string, std::string> &out) {
+                std::map<std::string, std::string> &out, std::ostream *dump) {
     for (int first = 0; first < s.n0; first += kRowsPerBlock) {
         Hash h;
         const int last = std::min(s.n0, first + kRowsPerBlock) - 1;
@@ -170,6 +200,7 @@ void hash_sweep(const std::string &prefix, const Sweep &s, const Conversion &fn,
                 float b = kUntouched;
                 const int status = fn(s.at0(i), s.at1(j), &a, &b);
                 h.add_result(status, a, b);
+                dump_line(dump, prefix, s.at0(i), s.at1(j), status, a, b);
             }
         }
         char key[160];
@@ -213,8 +244,10 @@ Engine domain_object(const qmx_domain *d) {
 
 // Every pinned value of one case, keyed by a readable description. The
 // case is installed as the current projection either way: the map scale
-// factor and the wind-vector turn are read from it.
-std::map<std::string, std::string> pin_case(const PinCase &pc, const Engine &e) {
+// factor and the wind-vector turn are read from it. With a dump stream,
+// every output is written to it as well.
+std::map<std::string, std::string> pin_case(const PinCase &pc, const Engine &e,
+                                            std::ostream *dump = nullptr) {
     std::map<std::string, std::string> out;
     install_case(pc);
     const std::string name = pc.name;
@@ -224,6 +257,8 @@ std::map<std::string, std::string> pin_case(const PinCase &pc, const Engine &e) 
     std::snprintf(lim, sizeof lim, "%08x %08x %08x %08x", bits(l[0]), bits(l[1]), bits(l[2]),
                   bits(l[3]));
     out[name + " limits"] = lim;
+    dump_line(dump, name + " limits", 0.0f, 0.0f, 0, l[0], l[1]);
+    dump_line(dump, name + " limits", 1.0f, 1.0f, 0, l[2], l[3]);
 
     // Earth points (or data pairs of a frame: temperature, pressure).
     std::vector<Sweep> forward;
@@ -235,7 +270,7 @@ std::map<std::string, std::string> pin_case(const PinCase &pc, const Engine &e) 
         forward = {{-100, 60, 1, 1100, 81, 81, 0.0}, {-100, 60, 1, 1100, 81, 81, 1.0}};
     }
     for (size_t k = 0; k < forward.size(); ++k) {
-        hash_sweep(name + " tran" + std::to_string(k), forward[k], e.tran, out);
+        hash_sweep(name + " tran" + std::to_string(k), forward[k], e.tran, out, dump);
     }
 
     // Plane points: the whole plane any earth projection covers, and the
@@ -245,11 +280,11 @@ std::map<std::string, std::string> pin_case(const PinCase &pc, const Engine &e) 
     const Sweep world{-210, 210, -210, 210, 121, 121, 0.37};
     const Sweep local{l[0] - wx, l[1] + wx, l[2] - wy, l[3] + wy, 99, 99, 0.0};
     // The sweep runs over x (rows) and y (columns): untran takes (x, y).
-    hash_sweep(name + " untran_world", world, e.untran, out);
-    hash_sweep(name + " untran_local", local, e.untran, out);
-    hash_sweep(name + " grid_untran", local, e.grid_untran, out);
+    hash_sweep(name + " untran_world", world, e.untran, out, dump);
+    hash_sweep(name + " untran_local", local, e.untran, out, dump);
+    hash_sweep(name + " grid_untran", local, e.grid_untran, out, dump);
     const Sweep grid{-3, pc.domain.nx + 2.0, -3, pc.domain.ny + 2.0, 61, 61, 0.25};
-    hash_sweep(name + " grid_tran", grid, e.grid_tran, out);
+    hash_sweep(name + " grid_tran", grid, e.grid_tran, out, dump);
 
     // Direction adjustment over the domain, in three directions. The
     // satellite grid-to-earth direction is left out: it is solved, not
@@ -265,7 +300,7 @@ std::map<std::string, std::string> pin_case(const PinCase &pc, const Engine &e) 
                     *b = MAP_uvdir_adj(0, 0, x, y);
                     return 0;
                 },
-                out);
+                out, dump);
             if (pc.domain.proj == DOM_PROJ_SATELLITE) continue;
             hash_sweep(
                 name + " undir_adj" + d, dirs,
@@ -274,7 +309,7 @@ std::map<std::string, std::string> pin_case(const PinCase &pc, const Engine &e) 
                     *b = MAP_factor(x);
                     return 0;
                 },
-                out);
+                out, dump);
         }
     }
     return out;
@@ -294,9 +329,16 @@ std::map<std::string, std::string> read_table() {
 }
 
 TEST(MapPin, EveryOutputBitAsCaptured) {
+    std::ofstream dump_file;
+    std::ostream *dump = nullptr;
+    if (const char *path = std::getenv("QMX_PIN_DUMP"); path != nullptr && *path != '\0') {
+        dump_file.open(path);
+        ASSERT_TRUE(dump_file) << "cannot write the dump " << path;
+        dump = &dump_file;
+    }
     std::map<std::string, std::string> now;
     for (const PinCase &pc : cases()) {
-        std::map<std::string, std::string> one = pin_case(pc, current_projection());
+        std::map<std::string, std::string> one = pin_case(pc, current_projection(), dump);
         now.insert(one.begin(), one.end());
     }
     if (const char *w = std::getenv("QMX_PIN_WRITE"); w != nullptr && *w == '1') {
