@@ -112,8 +112,13 @@ class Sdist(sdist):
 
 # The flags that decide the bits: C++20, no fused multiply-add, no
 # fast-math, -O2 (as the library's CMake build). Only PyInit__qmx is
-# exported.
+# exported. The CMake build gives the projections' block kernels three more
+# flags so that the vectoriser takes their loops (math functions without
+# errno, no floating-point traps, the full cost model); setuptools has one
+# set of flags for every source, and none of the three changes a value, so
+# they go to all of them.
 CXXFLAGS = ["-std=c++20", "-O2", "-g0", "-ffp-contract=off", "-fno-fast-math",
+            "-fno-math-errno", "-fno-trapping-math", "-fvect-cost-model=dynamic",
             "-fvisibility=hidden", "-fvisibility-inlines-hidden"]
 
 extension = Extension(

@@ -24,29 +24,39 @@
 // Cody-Waite reduction by pi/2 in two steps of 33 bits plus a tail, the
 // minimax kernels of k_sin, k_cos, s_atan, e_exp and e_log. Accuracy
 // against a 64-bit-mantissa evaluation (tests/util/vecmath_test.cpp): sin,
-// cos, atan, exp and log under 1 ulp; tan (sin / cos), atan2 and asin (by
-// atan2) under 2 ulp; pow (exp of y log x) under 2 + |y log x| ulp.
+// cos, atan, exp and log under 1 ulp; atan2 under 2 ulp; tan (sin / cos)
+// and asin (by atan2) under 2.5 ulp; pow (exp of y log x) loses about
+// |y log x| ulp more, through log.
 #pragma once
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
+// The cores must be inlined into the loops that call them: a call left in
+// a loop stops its vectorisation, and the compiler's size limits would leave
+// the larger cores (atan2 with its reduction) as calls.
+#if defined(__GNUC__)
+#define QMX_VM_INLINE inline __attribute__((always_inline))
+#else
+#define QMX_VM_INLINE inline
+#endif
+
 namespace qmx::vm {
 
 namespace detail {
 
-inline double from_bits(uint64_t u) {
+QMX_VM_INLINE double from_bits(uint64_t u) {
     return std::bit_cast<double>(u);
 }
-inline uint64_t to_bits(double d) {
+QMX_VM_INLINE uint64_t to_bits(double d) {
     return std::bit_cast<uint64_t>(d);
 }
 // All ones where `bit` (0 or 1) is 1: a lane mask built without a compare.
-inline uint64_t mask_of(uint64_t bit) {
+QMX_VM_INLINE uint64_t mask_of(uint64_t bit) {
     return uint64_t{0} - bit;
 }
-inline double select_bits(uint64_t mask, double yes, double no) {
+QMX_VM_INLINE double select_bits(uint64_t mask, double yes, double no) {
     return from_bits((to_bits(yes) & mask) | (to_bits(no) & ~mask));
 }
 
@@ -81,7 +91,7 @@ inline constexpr double kC4 = -2.75573143513906633035e-07;
 inline constexpr double kC5 = 2.08757232129817482790e-09;
 inline constexpr double kC6 = -1.13596475577881948265e-11;
 
-inline double kernel_sin(double x, double y) {
+QMX_VM_INLINE double kernel_sin(double x, double y) {
     const double z = x * x;
     const double w = z * z;
     const double r = kS2 + z * (kS3 + z * kS4) + z * w * (kS5 + z * kS6);
@@ -89,7 +99,7 @@ inline double kernel_sin(double x, double y) {
     return x - ((z * (0.5 * y - v * r) - y) - v * kS1);
 }
 
-inline double kernel_cos(double x, double y) {
+QMX_VM_INLINE double kernel_cos(double x, double y) {
     const double z = x * x;
     const double w = z * z;
     const double r = z * (kC1 + z * (kC2 + z * kC3)) + w * w * (kC4 + z * (kC5 + z * kC6));
@@ -100,7 +110,7 @@ inline double kernel_cos(double x, double y) {
 
 // The reduced argument y0 + y1 of x (|y0 + y1| <= pi/4 and a little) and
 // the quadrant's number in the low bits of q.
-inline void reduce_pio2(double x, double &y0, double &y1, uint64_t &q) {
+QMX_VM_INLINE void reduce_pio2(double x, double &y0, double &y1, uint64_t &q) {
     const double shifted = x * kInvPio2 + kShift;
     const double fn = shifted - kShift;
     q = to_bits(shifted);
@@ -127,26 +137,58 @@ inline constexpr double kAT[11] = {
 inline constexpr double kPiHi = 3.14159265358979311600e+00;
 inline constexpr double kPiLo = 1.22464679914735317720e-16;
 
-// atan of a value that is not negative (or NaN).
-inline double atan_positive(double a) {
-    // Choose the centre c of the reduction by compares only; then one
-    // division for every case.
-    const bool r0 = a < 0.4375;
-    const bool r1 = a < 0.6875;
-    const bool r2 = a < 1.1875;
-    const bool r3 = a < 2.4375;
-    const double num = r1 ? 2.0 * a - 1.0 : (r2 ? a - 1.0 : (r3 ? a - 1.5 : -1.0));
-    const double den = r1 ? 2.0 + a : (r2 ? a + 1.0 : (r3 ? 1.0 + 1.5 * a : a));
-    const double hi = r1 ? kAtanHi[0] : (r2 ? kAtanHi[1] : (r3 ? kAtanHi[2] : kAtanHi[3]));
-    const double lo = r1 ? kAtanLo[0] : (r2 ? kAtanLo[1] : (r3 ? kAtanLo[2] : kAtanLo[3]));
-    const double t = r0 ? a : num / den;
+// The polynomial of s_atan on the reduced t (|t| <= 7/16) with the centre's
+// atan as hi + lo; below 7/16 (no centre) t - t (s1 + s2).
+QMX_VM_INLINE double atan_reduced(double t, bool centre, double hi, double lo) {
     const double z = t * t;
     const double w = z * z;
     const double s1 =
         z * (kAT[0] + w * (kAT[2] + w * (kAT[4] + w * (kAT[6] + w * (kAT[8] + w * kAT[10])))));
     const double s2 = w * (kAT[1] + w * (kAT[3] + w * (kAT[5] + w * (kAT[7] + w * kAT[9]))));
-    // Below 7/16, t - t (s1 + s2) alone (hi and lo are not used there).
-    return r0 ? t - t * (s1 + s2) : hi - ((t * (s1 + s2) - lo) - t);
+    return centre ? hi - ((t * (s1 + s2) - lo) - t) : t - t * (s1 + s2);
+}
+
+// atan(ay / ax) for ay, ax >= 0, not both zero unless ay is: the reduced
+// argument of each centre c is formed from ay and ax themselves,
+// (ay - c ax) / (ax + c ay), so that one division serves the quotient and
+// the reduction. The centre is chosen by compares only. With c = 0.5 and
+// c = 1 the numerator is exact (Sterbenz), as in s_atan.
+QMX_VM_INLINE double atan_quotient(double ay, double ax) {
+    // Flat selects from the largest centre down (nested ones defeat the
+    // vectoriser's if-conversion).
+    double num = -ax;
+    double den = ay;
+    double hi = kAtanHi[3];
+    double lo = kAtanLo[3];
+    const bool r3 = ay < 2.4375 * ax;
+    num = r3 ? ay - 1.5 * ax : num;
+    den = r3 ? ax + 1.5 * ay : den;
+    hi = r3 ? kAtanHi[2] : hi;
+    lo = r3 ? kAtanLo[2] : lo;
+    const bool r2 = ay < 1.1875 * ax;
+    num = r2 ? ay - ax : num;
+    den = r2 ? ay + ax : den;
+    hi = r2 ? kAtanHi[1] : hi;
+    lo = r2 ? kAtanLo[1] : lo;
+    const bool r1 = ay < 0.6875 * ax;
+    num = r1 ? 2.0 * ay - ax : num;
+    den = r1 ? 2.0 * ax + ay : den;
+    hi = r1 ? kAtanHi[0] : hi;
+    lo = r1 ? kAtanLo[0] : lo;
+    // Below 7/16, and for ay = 0 (x may be 0 too): t = ay / ax without a
+    // centre.
+    const bool zero = ay == 0.0;
+    const bool r0 = ay < 0.4375 * ax;
+    num = r0 ? ay : num;
+    den = r0 ? ax : den;
+    num = zero ? 0.0 : num;
+    den = zero ? 1.0 : den;
+    return atan_reduced(num / den, !(r0 | zero), hi, lo);
+}
+
+// atan of a value that is not negative (or NaN): atan(a / 1).
+QMX_VM_INLINE double atan_positive(double a) {
+    return atan_quotient(a, 1.0);
 }
 
 // ---- exp (fdlibm e_exp): x = k ln 2 + r, exp r by a rational form ----
@@ -182,36 +224,37 @@ inline constexpr double kTwo52 = 0x1p52;
 // (|k| < 2^17); the map projections' angles stay within a few turns.
 inline constexpr double kTrigLimit = 1.0e5;
 
-inline bool trig_ok(double x) {
+QMX_VM_INLINE bool trig_ok(double x) {
     return std::fabs(x) <= kTrigLimit;
 }
 // Finite arguments; NaN and infinities go to the C library.
-inline bool atan_ok(double x) {
+QMX_VM_INLINE bool atan_ok(double x) {
     return std::fabs(x) <= 1.7976931348623157e308;
 }
-inline bool atan2_ok(double y, double x) {
-    return atan_ok(y) && atan_ok(x);
+// Finite, and small enough that 2.4375 x and 2 x + y stay finite.
+QMX_VM_INLINE bool atan2_ok(double y, double x) {
+    return std::fabs(y) <= 1e300 && std::fabs(x) <= 1e300;
 }
-inline bool asin_ok(double x) {
+QMX_VM_INLINE bool asin_ok(double x) {
     return std::fabs(x) <= 1.0;
 }
 // 2^k stays a normal number.
-inline bool exp_ok(double x) {
+QMX_VM_INLINE bool exp_ok(double x) {
     return std::fabs(x) <= 700.0;
 }
 // Normal, positive and finite.
-inline bool log_ok(double x) {
+QMX_VM_INLINE bool log_ok(double x) {
     return x >= 2.2250738585072014e-308 && x <= 1.7976931348623157e308;
 }
 // |y log x| <= 10 * 69.1 < 700, inside exp's domain.
-inline bool pow_ok(double x, double y) {
+QMX_VM_INLINE bool pow_ok(double x, double y) {
     return x >= 1e-30 && x <= 1e30 && std::fabs(y) <= 10.0;
 }
 
 // ---- Cores (valid inside their domains; other arguments give unspecified
 // values) ----
 
-inline double sin_core(double x) {
+QMX_VM_INLINE double sin_core(double x) {
     double y0, y1;
     uint64_t q;
     detail::reduce_pio2(x, y0, y1, q);
@@ -222,7 +265,7 @@ inline double sin_core(double x) {
     return detail::from_bits(detail::to_bits(v) ^ ((q & 2) << 62));
 }
 
-inline double cos_core(double x) {
+QMX_VM_INLINE double cos_core(double x) {
     double y0, y1;
     uint64_t q;
     detail::reduce_pio2(x, y0, y1, q);
@@ -232,7 +275,7 @@ inline double cos_core(double x) {
     return detail::from_bits(detail::to_bits(v) ^ (((q + 1) & 2) << 62));
 }
 
-inline void sincos_core(double x, double &sv, double &cv) {
+QMX_VM_INLINE void sincos_core(double x, double &sv, double &cv) {
     double y0, y1;
     uint64_t q;
     detail::reduce_pio2(x, y0, y1, q);
@@ -245,7 +288,7 @@ inline void sincos_core(double x, double &sv, double &cv) {
 
 // tan = sin / cos of the reduced argument; in quadrants 1 and 3,
 // -cos / sin.
-inline double tan_core(double x) {
+QMX_VM_INLINE double tan_core(double x) {
     double y0, y1;
     uint64_t q;
     detail::reduce_pio2(x, y0, y1, q);
@@ -256,16 +299,14 @@ inline double tan_core(double x) {
     return detail::from_bits(detail::to_bits(v) ^ ((q & 1) << 63));
 }
 
-inline double atan_core(double x) {
+QMX_VM_INLINE double atan_core(double x) {
     return std::copysign(detail::atan_positive(std::fabs(x)), x);
 }
 
 // The quadrant from the signs of x and y; y = 0 gives +-0 or +-pi as the C
 // function does (a negative zero x counts as negative).
-inline double atan2_core(double y, double x) {
-    const double ay = std::fabs(y);
-    const double ratio = ay == 0.0 ? 0.0 : ay / std::fabs(x);
-    const double z = detail::atan_positive(ratio);
+QMX_VM_INLINE double atan2_core(double y, double x) {
+    const double z = detail::atan_quotient(std::fabs(y), std::fabs(x));
     // The sign bit of x as a lane mask (a signbit() test would not vectorise).
     const uint64_t negative = detail::mask_of(detail::to_bits(x) >> 63);
     const double v = detail::select_bits(negative, detail::kPiHi - (z - detail::kPiLo), z);
@@ -274,11 +315,11 @@ inline double atan2_core(double y, double x) {
 
 // asin x = atan2(x, sqrt(1 - x^2)), with (1 - x)(1 + x) keeping the bits of
 // 1 - x^2 near |x| = 1.
-inline double asin_core(double x) {
+QMX_VM_INLINE double asin_core(double x) {
     return atan2_core(x, std::sqrt((1.0 - x) * (1.0 + x)));
 }
 
-inline double exp_core(double x) {
+QMX_VM_INLINE double exp_core(double x) {
     const double shifted = x * detail::kInvLn2 + detail::kShift;
     const double k = shifted - detail::kShift;
     const double hi = x - k * detail::kLn2Hi;
@@ -295,7 +336,7 @@ inline double exp_core(double x) {
     return y * scale;
 }
 
-inline double log_core(double x) {
+QMX_VM_INLINE double log_core(double x) {
     const uint64_t u = detail::to_bits(x);
     const uint64_t hx = (u >> 32) & 0x000fffff;
     // 1 where the mantissa is at or above about sqrt 2: halve it then.
@@ -315,19 +356,19 @@ inline double log_core(double x) {
     return s * (hfsq + r) + k * detail::kLn2Lo - hfsq + f + k * detail::kLn2Hi;
 }
 
-inline double pow_core(double x, double y) {
+QMX_VM_INLINE double pow_core(double x, double y) {
     return exp_core(y * log_core(x));
 }
 
 // ---- Scalar functions ----
 
-inline double sin(double x) {
+QMX_VM_INLINE double sin(double x) {
     return trig_ok(x) ? sin_core(x) : std::sin(x);
 }
-inline double cos(double x) {
+QMX_VM_INLINE double cos(double x) {
     return trig_ok(x) ? cos_core(x) : std::cos(x);
 }
-inline void sincos(double x, double &s, double &c) {
+QMX_VM_INLINE void sincos(double x, double &s, double &c) {
     if (trig_ok(x)) {
         sincos_core(x, s, c);
     } else {
@@ -335,25 +376,25 @@ inline void sincos(double x, double &s, double &c) {
         c = std::cos(x);
     }
 }
-inline double tan(double x) {
+QMX_VM_INLINE double tan(double x) {
     return trig_ok(x) ? tan_core(x) : std::tan(x);
 }
-inline double atan(double x) {
+QMX_VM_INLINE double atan(double x) {
     return atan_ok(x) ? atan_core(x) : std::atan(x);
 }
-inline double atan2(double y, double x) {
+QMX_VM_INLINE double atan2(double y, double x) {
     return atan2_ok(y, x) ? atan2_core(y, x) : std::atan2(y, x);
 }
-inline double asin(double x) {
+QMX_VM_INLINE double asin(double x) {
     return asin_ok(x) ? asin_core(x) : std::asin(x);
 }
-inline double exp(double x) {
+QMX_VM_INLINE double exp(double x) {
     return exp_ok(x) ? exp_core(x) : std::exp(x);
 }
-inline double log(double x) {
+QMX_VM_INLINE double log(double x) {
     return log_ok(x) ? log_core(x) : std::log(x);
 }
-inline double pow(double x, double y) {
+QMX_VM_INLINE double pow(double x, double y) {
     return pow_ok(x, y) ? pow_core(x, y) : std::pow(x, y);
 }
 
@@ -362,19 +403,19 @@ inline double pow(double x, double y) {
 // anything. `out` must not alias an argument: the second loop reads the
 // arguments again. ----
 
-inline void sin_n(int m, const double *x, double *out) {
+QMX_VM_INLINE void sin_n(int m, const double *x, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = sin_core(x[i]);
     for (int i = 0; i < m; ++i)
         if (!trig_ok(x[i])) out[i] = std::sin(x[i]);
 }
-inline void cos_n(int m, const double *x, double *out) {
+QMX_VM_INLINE void cos_n(int m, const double *x, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = cos_core(x[i]);
     for (int i = 0; i < m; ++i)
         if (!trig_ok(x[i])) out[i] = std::cos(x[i]);
 }
-inline void sincos_n(int m, const double *x, double *s, double *c) {
+QMX_VM_INLINE void sincos_n(int m, const double *x, double *s, double *c) {
     for (int i = 0; i < m; ++i)
         sincos_core(x[i], s[i], c[i]);
     for (int i = 0; i < m; ++i) {
@@ -384,43 +425,43 @@ inline void sincos_n(int m, const double *x, double *s, double *c) {
         }
     }
 }
-inline void tan_n(int m, const double *x, double *out) {
+QMX_VM_INLINE void tan_n(int m, const double *x, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = tan_core(x[i]);
     for (int i = 0; i < m; ++i)
         if (!trig_ok(x[i])) out[i] = std::tan(x[i]);
 }
-inline void atan_n(int m, const double *x, double *out) {
+QMX_VM_INLINE void atan_n(int m, const double *x, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = atan_core(x[i]);
     for (int i = 0; i < m; ++i)
         if (!atan_ok(x[i])) out[i] = std::atan(x[i]);
 }
-inline void atan2_n(int m, const double *y, const double *x, double *out) {
+QMX_VM_INLINE void atan2_n(int m, const double *y, const double *x, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = atan2_core(y[i], x[i]);
     for (int i = 0; i < m; ++i)
         if (!atan2_ok(y[i], x[i])) out[i] = std::atan2(y[i], x[i]);
 }
-inline void asin_n(int m, const double *x, double *out) {
+QMX_VM_INLINE void asin_n(int m, const double *x, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = asin_core(x[i]);
     for (int i = 0; i < m; ++i)
         if (!asin_ok(x[i])) out[i] = std::asin(x[i]);
 }
-inline void exp_n(int m, const double *x, double *out) {
+QMX_VM_INLINE void exp_n(int m, const double *x, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = exp_core(x[i]);
     for (int i = 0; i < m; ++i)
         if (!exp_ok(x[i])) out[i] = std::exp(x[i]);
 }
-inline void log_n(int m, const double *x, double *out) {
+QMX_VM_INLINE void log_n(int m, const double *x, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = log_core(x[i]);
     for (int i = 0; i < m; ++i)
         if (!log_ok(x[i])) out[i] = std::log(x[i]);
 }
-inline void pow_n(int m, const double *x, double y, double *out) {
+QMX_VM_INLINE void pow_n(int m, const double *x, double y, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = pow_core(x[i], y);
     for (int i = 0; i < m; ++i)
