@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_domain.h"
 #include "console/mess.h"
 #include "domain/region.h"
 #include "map/maptran.h"
@@ -135,20 +136,7 @@ std::string proj_string(const Case &c) {
 }
 
 void install(const Case &c) {
-    DomainRecord d;
-    DOM_init(&d);
-    d.proj = c.proj;
-    d.clat = c.clat;
-    d.clon = c.clon;
-    d.plat = c.clat;
-    d.plon = c.clon;
-    d.param1 = c.param1;
-    d.param2 = c.param2;
-    d.nx = 25;
-    d.ny = 17;
-    d.dx = 1.2f;
-    d.dy = 1.2f;
-    MAP_domain(&d);
+    bench::install_domain(c.proj, c.clat, c.clon, c.param1, c.param2);
 }
 
 // splitmix64: the same numbers on every platform, unlike the standard

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_domain.h"
 #include "console/mess.h"
 #include "domain/region.h"
 #include "map/maptran.h"
@@ -63,20 +64,7 @@ const Case kCases[] = {
 };
 
 void install(const Case &c) {
-    DomainRecord d;
-    DOM_init(&d);
-    d.proj = c.proj;
-    d.clat = c.clat;
-    d.clon = c.clon;
-    d.plat = c.clat;
-    d.plon = c.clon;
-    d.param1 = c.param1;
-    d.param2 = c.param2;
-    d.nx = 25;
-    d.ny = 17;
-    d.dx = 1.2f;
-    d.dy = 1.2f;
-    MAP_domain(&d);
+    bench::install_domain(c.proj, c.clat, c.clon, c.param1, c.param2);
 }
 
 // Visible earth points of the case's box (every engine does full work)
@@ -137,6 +125,16 @@ int main(int argc, char **argv) {
             std::printf("%s: proj_create failed\n", c.name);
             continue;
         }
+        // PROJ's inverse takes PROJ's own plane points of the same earth
+        // points (its plane differs from the library's in origin and scale
+        // for some projections), computed once outside the clock.
+        std::vector<double> fx(kPoints), fy(kPoints);
+        for (size_t i = 0; i < kPoints; ++i) {
+            fx[i] = lon[i] * kD;
+            fy[i] = lat[i] * kD;
+        }
+        proj_trans_generic(pj.get(), PJ_FWD, fx.data(), sizeof(double), kPoints, fy.data(),
+                           sizeof(double), kPoints, nullptr, 0, 0, nullptr, 0, 0);
         for (int d = 0; d < 2; ++d) {
             const bool fwd = d == 0;
             const std::vector<float> &a = fwd ? lat : x;
@@ -173,8 +171,8 @@ int main(int argc, char **argv) {
                         pa[i] = lon[i] * kD;
                         pb[i] = lat[i] * kD;
                     } else {
-                        pa[i] = x[i] * 1e5;
-                        pb[i] = y[i] * 1e5;
+                        pa[i] = fx[i];
+                        pb[i] = fy[i];
                     }
                 }
                 proj = std::min(proj, best_ns(1, [&] {

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_domain.h"
 #include "console/mess.h"
 #include "domain/region.h"
 #include "map/maptran.h"
@@ -277,20 +278,7 @@ const Case kCases[] = {
 
 void install(const Case &c) {
     MESS_set(MESS_LEVEL_SET_ALWAYS, MESS_ERROR);
-    DomainRecord d;
-    DOM_init(&d);
-    d.proj = c.proj;
-    d.clat = c.clat;
-    d.clon = c.clon;
-    d.plat = c.clat;
-    d.plon = c.clon;
-    d.param1 = c.param1;
-    d.param2 = c.param2;
-    d.nx = 25;
-    d.ny = 17;
-    d.dx = 1.2f;
-    d.dy = 1.2f;
-    MAP_domain(&d);
+    bench::install_domain(c.proj, c.clat, c.clon, c.param1, c.param2);
 }
 
 std::vector<Pt> earth_points(const Case &c) {

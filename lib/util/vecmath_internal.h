@@ -403,69 +403,56 @@ QMX_VM_INLINE double pow(double x, double y) {
 // anything. `out` must not alias an argument: the second loop reads the
 // arguments again. ----
 
+namespace detail {
+// One argument: the core over the block, then the scalar function (the C
+// library's there) where the argument is outside the core's domain.
+template <double (*F)(double), double (*Core)(double), bool (*Ok)(double)>
+QMX_VM_INLINE void each(int m, const double *x, double *out) {
+    for (int i = 0; i < m; ++i)
+        out[i] = Core(x[i]);
+    for (int i = 0; i < m; ++i)
+        if (!Ok(x[i])) out[i] = F(x[i]);
+}
+} // namespace detail
+
 QMX_VM_INLINE void sin_n(int m, const double *x, double *out) {
-    for (int i = 0; i < m; ++i)
-        out[i] = sin_core(x[i]);
-    for (int i = 0; i < m; ++i)
-        if (!trig_ok(x[i])) out[i] = std::sin(x[i]);
+    detail::each<sin, sin_core, trig_ok>(m, x, out);
 }
 QMX_VM_INLINE void cos_n(int m, const double *x, double *out) {
-    for (int i = 0; i < m; ++i)
-        out[i] = cos_core(x[i]);
-    for (int i = 0; i < m; ++i)
-        if (!trig_ok(x[i])) out[i] = std::cos(x[i]);
+    detail::each<cos, cos_core, trig_ok>(m, x, out);
+}
+QMX_VM_INLINE void tan_n(int m, const double *x, double *out) {
+    detail::each<tan, tan_core, trig_ok>(m, x, out);
+}
+QMX_VM_INLINE void atan_n(int m, const double *x, double *out) {
+    detail::each<atan, atan_core, atan_ok>(m, x, out);
+}
+QMX_VM_INLINE void asin_n(int m, const double *x, double *out) {
+    detail::each<asin, asin_core, asin_ok>(m, x, out);
+}
+QMX_VM_INLINE void exp_n(int m, const double *x, double *out) {
+    detail::each<exp, exp_core, exp_ok>(m, x, out);
+}
+QMX_VM_INLINE void log_n(int m, const double *x, double *out) {
+    detail::each<log, log_core, log_ok>(m, x, out);
 }
 QMX_VM_INLINE void sincos_n(int m, const double *x, double *s, double *c) {
     for (int i = 0; i < m; ++i)
         sincos_core(x[i], s[i], c[i]);
-    for (int i = 0; i < m; ++i) {
-        if (!trig_ok(x[i])) {
-            s[i] = std::sin(x[i]);
-            c[i] = std::cos(x[i]);
-        }
-    }
-}
-QMX_VM_INLINE void tan_n(int m, const double *x, double *out) {
     for (int i = 0; i < m; ++i)
-        out[i] = tan_core(x[i]);
-    for (int i = 0; i < m; ++i)
-        if (!trig_ok(x[i])) out[i] = std::tan(x[i]);
-}
-QMX_VM_INLINE void atan_n(int m, const double *x, double *out) {
-    for (int i = 0; i < m; ++i)
-        out[i] = atan_core(x[i]);
-    for (int i = 0; i < m; ++i)
-        if (!atan_ok(x[i])) out[i] = std::atan(x[i]);
+        if (!trig_ok(x[i])) sincos(x[i], s[i], c[i]);
 }
 QMX_VM_INLINE void atan2_n(int m, const double *y, const double *x, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = atan2_core(y[i], x[i]);
     for (int i = 0; i < m; ++i)
-        if (!atan2_ok(y[i], x[i])) out[i] = std::atan2(y[i], x[i]);
-}
-QMX_VM_INLINE void asin_n(int m, const double *x, double *out) {
-    for (int i = 0; i < m; ++i)
-        out[i] = asin_core(x[i]);
-    for (int i = 0; i < m; ++i)
-        if (!asin_ok(x[i])) out[i] = std::asin(x[i]);
-}
-QMX_VM_INLINE void exp_n(int m, const double *x, double *out) {
-    for (int i = 0; i < m; ++i)
-        out[i] = exp_core(x[i]);
-    for (int i = 0; i < m; ++i)
-        if (!exp_ok(x[i])) out[i] = std::exp(x[i]);
-}
-QMX_VM_INLINE void log_n(int m, const double *x, double *out) {
-    for (int i = 0; i < m; ++i)
-        out[i] = log_core(x[i]);
-    for (int i = 0; i < m; ++i)
-        if (!log_ok(x[i])) out[i] = std::log(x[i]);
+        if (!atan2_ok(y[i], x[i])) out[i] = atan2(y[i], x[i]);
 }
 QMX_VM_INLINE void pow_n(int m, const double *x, double y, double *out) {
     for (int i = 0; i < m; ++i)
         out[i] = pow_core(x[i], y);
     for (int i = 0; i < m; ++i)
-        if (!pow_ok(x[i], y)) out[i] = std::pow(x[i], y);
+        if (!pow_ok(x[i], y)) out[i] = pow(x[i], y);
 }
 
 } // namespace qmx::vm
