@@ -118,8 +118,11 @@ int untran_mollweide(const State &st, double x, double y, float *lat, float *lon
     const double s = y / kEarthRadius;
     if (s < -1.0 || s > 1.0) return not_shown(lat, lon);
     const double theta = f32(vm::asin(s));
-    const double l = f32(x * 90.0 / (vm::cos(theta) * kEarthRadius) + st.domain.plon);
-    const double q = f32((vm::sin(2.0 * theta) + 2.0 * theta) / kMollPi);
+    // sin 2 theta as 2 sin theta cos theta: one evaluation gives both.
+    double sin_t, cos_t;
+    vm::sincos(theta, sin_t, cos_t);
+    const double l = f32(x * 90.0 / (cos_t * kEarthRadius) + st.domain.plon);
+    const double q = f32((2.0 * sin_t * cos_t + 2.0 * theta) / kMollPi);
     if (q < -1.0 || q > 1.0) return not_shown(lat, lon);
     return shown(lat, lon, vm::asin(q) * kRadToDeg, l);
 }
@@ -226,7 +229,7 @@ QMX_BLOCK_KERNEL
 void untran_mollweide_block(const State &st, int m, const double *x, const double *y, float *lat,
                             float *lon, int *ok) {
     const double lon0 = st.domain.plon;
-    double theta[kBlock], tw[kBlock], ct[kBlock], s2[kBlock], as[kBlock], q[kBlock];
+    double theta[kBlock], sn[kBlock], ct[kBlock], s2[kBlock], as[kBlock], q[kBlock];
     uint64_t seen[kBlock]; // 0 or 1, as wide as the lanes of the values
     for (int i = 0; i < m; ++i) {
         const double s = y[i] / kEarthRadius;
@@ -235,12 +238,11 @@ void untran_mollweide_block(const State &st, int m, const double *x, const doubl
         theta[i] = seen[i] ? s : 0.0;
     }
     vm::asin_n(m, theta, as);
-    for (int i = 0; i < m; ++i) {
+    for (int i = 0; i < m; ++i)
         theta[i] = f32(as[i]);
-        tw[i] = 2.0 * theta[i];
-    }
-    vm::cos_n(m, theta, ct);
-    vm::sin_n(m, tw, s2);
+    vm::sincos_n(m, theta, sn, ct);
+    for (int i = 0; i < m; ++i)
+        s2[i] = 2.0 * sn[i] * ct[i];
     for (int i = 0; i < m; ++i) {
         const double qv = f32((s2[i] + 2.0 * theta[i]) / kMollPi);
         seen[i] = seen[i] & !((qv < -1.0) | (qv > 1.0));
