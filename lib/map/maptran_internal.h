@@ -109,22 +109,8 @@ inline double cosd(double deg) {
 inline double tand(double deg) {
     return std::tan(deg * kDegToRad);
 }
-// Sine and cosine of one angle, computed once before any branch so the
-// compiler makes them one sincos call; the bits are those of sind and cosd.
-inline void sincosd(double deg, double &s, double &c) {
-    s = sind(deg);
-    c = cosd(deg);
-}
 inline double atan2d(double a, double b) {
     return std::atan2(a, b) * kRadToDeg;
-}
-
-// Arc sine that tolerates an argument a rounding step beyond +-1 (a float
-// radius compared with the double one), where the true value is +-90.
-inline double asin_clamped(double v) {
-    if (v > 1.0) return std::asin(1.0);
-    if (v < -1.0) return std::asin(-1.0);
-    return std::asin(v);
 }
 
 // The transforms' own degree helpers, on the library's elementary functions
@@ -142,12 +128,16 @@ inline double vcosd(double deg) {
 inline double vtand(double deg) {
     return vm::tan(deg * kDegToRad);
 }
+// Sine and cosine of one angle from one evaluation; the bits are those of
+// vsind and vcosd.
 inline void vsincosd(double deg, double &s, double &c) {
     vm::sincos(deg * kDegToRad, s, c);
 }
 inline double vatan2d(double a, double b) {
     return vm::atan2(a, b) * kRadToDeg;
 }
+// Arc sine that tolerates an argument a rounding step beyond +-1 (a float
+// radius compared with the double one), where the true value is +-90.
 inline double vasin_clamped(double v) {
     return vm::asin(v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v));
 }
