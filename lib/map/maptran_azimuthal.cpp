@@ -129,8 +129,8 @@ int untran_gnomonic(const State &st, double x, double y, float *lat, float *lon)
     const double c = vm::atan(rho / kEarthRadius);
     const double s0 = st.sin_plat;
     const double c0 = st.cos_plat;
-    const double sc = vm::sin(c);
-    const double cc = vm::cos(c);
+    double sc, cc;
+    vm::sincos(c, sc, cc);
     const double phi = vasin_clamped(cc * s0 + y * sc * c0 / rho);
     const double dl = vm::atan2(x * sc, rho * c0 * cc - y * s0 * sc);
     return shown(lat, lon, phi * kRadToDeg, dl * kRadToDeg + st.domain.plon);
@@ -168,8 +168,8 @@ int untran_lambaz(const State &st, double x, double y, float *lat, float *lon) {
         shown(lat, lon, phi0, lon0);
         return 0;
     }
-    const double sc = vm::sin(c);
-    const double cc = vm::cos(c);
+    double sc, cc;
+    vm::sincos(c, sc, cc);
     const double phi = f32(vasin_clamped(s0 * cc + c0 * sc * y / rho) * kRadToDeg);
     if (std::fabs(std::fabs(phi0) - 90.0) > kLazTolerance) {
         const double dd = f32(cc - vsind(phi) * s0);
@@ -190,12 +190,14 @@ int tran_satellite(const State &st, double phi, double dlon, float *x, float *y)
     const bool ellipsoid = st.domain.ellipsoid != 0;
     double phic = phi * kDegToRad;
     if (ellipsoid) phic = vm::atan(st.earth_ratio2 * vm::tan(phic));
-    const double cos_p = f32(vm::cos(phic));
-    const double sin_p = f32(vm::sin(phic));
+    double sin_p, cos_p;
+    vm::sincos(phic, sin_p, cos_p);
+    sin_p = f32(sin_p);
+    cos_p = f32(cos_p);
     const double dl = f32(dlon * kDegToRad);
-    // Sine and cosine of dl together (one sincos), before the horizon test.
-    const double sl = vm::sin(dl);
-    const double cl = vm::cos(dl);
+    // Sine and cosine of dl together, before the horizon test.
+    double sl, cl;
+    vm::sincos(dl, sl, cl);
     const double cc = f32(cl * cos_p);
     if (st.earth_ratio > cc) return not_shown(x, y);
     double r = kEarthRadius;
@@ -231,10 +233,13 @@ int untran_satellite_ellipsoid(const State &st, double x, double y, float *lat, 
         ax = f32(vm::atan(x / sat));
         ay = f32(vm::atan(y / sat));
     }
-    const double cx = f32(vm::cos(ax));
-    const double cy = f32(vm::cos(ay));
-    const double sy = f32(vm::sin(ay));
-    const double sx = f32(vm::sin(ax));
+    double sx, cx, sy, cy;
+    vm::sincos(ax, sx, cx);
+    vm::sincos(ay, sy, cy);
+    cx = f32(cx);
+    cy = f32(cy);
+    sy = f32(sy);
+    sx = f32(sx);
     const double cy2 = f32(cy * cy);
     const double sy2 = f32(sy * sy);
     const double ratio2 = st.earth_ratio2;
@@ -263,15 +268,16 @@ int untran_satellite_sphere(const State &st, double x, double y, float *lat, flo
         ax = vm::atan(x / sat);
         ay = vm::atan(y / sat);
     }
-    const double cx = vm::cos(ax);
-    const double cy = vm::cos(ay);
+    double sx, cx, sy, cy;
+    vm::sincos(ax, sx, cx);
+    vm::sincos(ay, sy, cy);
     const double aa = cx * sat * cy;
     const double d = aa * aa - (sat * sat - kEarthRadius * kEarthRadius);
     if (d < 0.0) return not_shown(lat, lon);
     const double t = aa - std::sqrt(d);
     const double xx = sat - cx * t * cy;
-    const double yy = vm::sin(ax) * t * cy;
-    const double zz = vm::sin(ay) * t;
+    const double yy = sx * t * cy;
+    const double zz = sy * t;
     return shown(lat, lon, vm::atan2(zz, std::sqrt(xx * xx + yy * yy)) * kRadToDeg,
                  vm::atan2(yy, xx) * kRadToDeg + st.domain.plon);
 }

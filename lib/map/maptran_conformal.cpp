@@ -69,7 +69,9 @@ int tran_polar(const State &st, double phi, double dlon, float *x, float *y) {
     const double s = st.scale;
     if (s * phi > kPolarFarLimit) phi = kPolarFarLimit * s;
     const double r = st.xfactor * vtand((s * phi + 90.0) / 2.0);
-    return shown(x, y, r * vsind(dlon), s * r * vcosd(dlon));
+    double sd, cd;
+    vsincosd(dlon, sd, cd);
+    return shown(x, y, r * sd, s * r * cd);
 }
 
 // phi = -+(90 - 2 atan(rho / xfactor)), lon = plon + atan2(x, -+y): the
@@ -130,7 +132,9 @@ int tran_lambert(const State &st, double phi, double lon, float *x, float *y) {
     if (lon - lon0 > 180.0) lon -= 360.0;
     if (lon - lon0 < -180.0) lon += 360.0;
     const double theta = n * (lon - lon0);
-    return shown(x, y, rho * vsind(theta), -s * rho * vcosd(theta));
+    double sd, cd;
+    vsincosd(theta, sd, cd);
+    return shown(x, y, rho * sd, -s * rho * cd);
 }
 
 // theta = atan2(x, -+y) (eq. 14-11), phi from (rho / R F)^(1/n)
