@@ -442,12 +442,14 @@ void untran_lambaz_block(const State &st, int m, const double *x, const double *
     const bool oblique = std::fabs(std::fabs(phi0) - 90.0) > kLazTolerance;
     const double turn = phi0 < 0.0 ? -1.0 : 1.0; // the polar aspects' sign
     double rho[kBlock], mm[kBlock], c[kBlock], sc[kBlock], cc[kBlock], sn[kBlock];
-    double ph[kBlock], pr[kBlock], sp[kBlock], ny[kBlock], nx[kBlock], az[kBlock];
+    double ph[kBlock], pr[kBlock], sp[kBlock], dd[kBlock], ny[kBlock], nx[kBlock], az[kBlock];
+    uint64_t off[kBlock]; // 0 or 1, as wide as the lanes of the values
     for (int i = 0; i < m; ++i) {
         rho[i] = f32(std::sqrt(x[i] * x[i] + y[i] * y[i]));
         const double v = f32(rho[i] / kTwoRadius);
+        off[i] = v > 1.0;
         // Off the disc the lane computes on 1 and is dropped below.
-        mm[i] = v > 1.0 ? 1.0 : v;
+        mm[i] = off[i] ? 1.0 : v;
     }
     vm::asin_n(m, mm, c);
     for (int i = 0; i < m; ++i)
@@ -466,9 +468,10 @@ void untran_lambaz_block(const State &st, int m, const double *x, const double *
     }
     vm::sin_n(m, pr, sp);
     for (int i = 0; i < m; ++i) {
+        dd[i] = f32(cc[i] - sp[i] * s0);
         if (oblique) {
             ny[i] = x[i] * sc[i] * c0;
-            nx[i] = f32(cc[i] - sp[i] * s0) * rho[i];
+            nx[i] = dd[i] * rho[i];
         } else {
             ny[i] = turn * x[i];
             nx[i] = -turn * y[i];
@@ -476,20 +479,18 @@ void untran_lambaz_block(const State &st, int m, const double *x, const double *
     }
     vm::atan2_n(m, ny, nx, az);
     for (int i = 0; i < m; ++i) {
-        const bool off = f32(rho[i] / kTwoRadius) > 1.0;
         const bool centre = rho[i] < kLazTolerance;
         double l;
         if (oblique) {
-            const double dd = f32(cc[i] - sp[i] * s0);
-            l = dd == 0.0 ? lon0 : az[i] * kRadToDeg + lon0;
+            l = dd[i] == 0.0 ? lon0 : az[i] * kRadToDeg + lon0;
         } else {
             l = lon0 + turn * (az[i] * kRadToDeg);
         }
         const float la = f32(centre ? phi0 : ph[i]);
         const float lo = f32(centre ? lon0 : l);
-        lat[i] = off ? kMissingF : la;
-        lon[i] = off ? kMissingF : lo;
-        ok[i] = (off | centre) ? 0 : 1;
+        lat[i] = off[i] ? kMissingF : la;
+        lon[i] = off[i] ? kMissingF : lo;
+        ok[i] = (off[i] | centre) ? 0 : 1;
     }
 }
 

@@ -35,18 +35,28 @@ constexpr double kMollStartBand[2] = {0.001, 89.0};
 // t = k/2 + k^3/96 + k^5/1920 (from 2t - t^3/6 + t^5/120 = k), beyond it
 // the series at the pole, pi - t = v (1 + v^2/60 + v^4/1400) with
 // v = cbrt(6 (pi - |k|)) (from pi - k = u - sin u = u^3/6 - u^5/120 + ...
-// for u = pi - t). Within 0.007 of the root everywhere.
+// for u = pi - t). Within 0.007 of the root everywhere. The two series are
+// apart so that the block kernel evaluates them in lanes.
+bool polar_series(double a) {
+    return a > 2.0;
+}
+double start_near_zero(double a) {
+    const double a2 = a * a;
+    return a / 2.0 + a * a2 / 96.0 + a * a2 * a2 / 1920.0;
+}
+// v = cbrt(6 (pi - a)), taken by the caller.
+double start_near_pole(double v) {
+    const double v2 = v * v;
+    return kMollPi - v * (1.0 + v2 / 60.0 + v2 * v2 / 1400.0);
+}
+double polar_root_argument(double a) {
+    return 6.0 * (kMollPi - a);
+}
+
 double mollweide_start(double k) {
     const double a = std::fabs(k);
-    double t;
-    if (a <= 2.0) {
-        const double a2 = a * a;
-        t = a / 2.0 + a * a2 / 96.0 + a * a2 * a2 / 1920.0;
-    } else {
-        const double v = std::cbrt(6.0 * (kMollPi - a));
-        const double v2 = v * v;
-        t = kMollPi - v * (1.0 + v2 / 60.0 + v2 * v2 / 1400.0);
-    }
+    const double t =
+        polar_series(a) ? start_near_pole(std::cbrt(polar_root_argument(a))) : start_near_zero(a);
     return std::copysign(t, k);
 }
 
@@ -179,18 +189,14 @@ void tran_mollweide_block(const State &st, int m, const double *phi, const doubl
     // (the C library's) only where the polar series is taken.
     double root[kBlock];
     for (int i = 0; i < m; ++i)
-        root[i] = 6.0 * (kMollPi - std::fabs(k[i]));
+        root[i] = polar_root_argument(std::fabs(k[i]));
     for (int i = 0; i < m; ++i) {
-        if (std::fabs(k[i]) > 2.0) root[i] = std::cbrt(root[i]);
+        if (polar_series(std::fabs(k[i]))) root[i] = std::cbrt(root[i]);
     }
     for (int i = 0; i < m; ++i) {
         const double a = std::fabs(k[i]);
-        const double a2 = a * a;
-        const double near = a / 2.0 + a * a2 / 96.0 + a * a2 * a2 / 1920.0;
-        const double v = root[i];
-        const double v2 = v * v;
-        const double far = kMollPi - v * (1.0 + v2 / 60.0 + v2 * v2 / 1400.0);
-        const double start = f32(std::copysign(a <= 2.0 ? near : far, k[i]));
+        const double t0 = polar_series(a) ? start_near_pole(root[i]) : start_near_zero(a);
+        const double start = f32(std::copysign(t0, k[i]));
         const double size = std::fabs(phi[i]);
         const bool band = (size >= kMollStartBand[0]) & (size <= kMollStartBand[1]);
         t[i] = band ? start : t[i];

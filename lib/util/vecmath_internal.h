@@ -186,11 +186,6 @@ QMX_VM_INLINE double atan_quotient(double ay, double ax) {
     return atan_reduced(num / den, !(r0 | zero), hi, lo);
 }
 
-// atan of a value that is not negative (or NaN): atan(a / 1).
-QMX_VM_INLINE double atan_positive(double a) {
-    return atan_quotient(a, 1.0);
-}
-
 // ---- exp (fdlibm e_exp): x = k ln 2 + r, exp r by a rational form ----
 inline constexpr double kLn2Hi = 6.93147180369123816490e-01;
 inline constexpr double kLn2Lo = 1.90821492927058770002e-10;
@@ -254,53 +249,55 @@ QMX_VM_INLINE bool pow_ok(double x, double y) {
 // ---- Cores (valid inside their domains; other arguments give unspecified
 // values) ----
 
-QMX_VM_INLINE double sin_core(double x) {
+namespace detail {
+// The sine and the cosine of the argument reduced into [-pi/4, pi/4], and
+// the quadrant's number in the low bits of q: every trigonometric core
+// starts here (a core that uses one kernel only lets the compiler drop the
+// other).
+QMX_VM_INLINE void reduced_sincos(double x, double &s, double &c, uint64_t &q) {
     double y0, y1;
-    uint64_t q;
-    detail::reduce_pio2(x, y0, y1, q);
-    const double s = detail::kernel_sin(y0, y1);
-    const double c = detail::kernel_cos(y0, y1);
-    // Quadrant 1 and 3 take the cosine; 2 and 3 change the sign.
-    const double v = detail::select_bits(detail::mask_of(q & 1), c, s);
-    return detail::from_bits(detail::to_bits(v) ^ ((q & 2) << 62));
+    reduce_pio2(x, y0, y1, q);
+    s = kernel_sin(y0, y1);
+    c = kernel_cos(y0, y1);
 }
+} // namespace detail
 
-QMX_VM_INLINE double cos_core(double x) {
-    double y0, y1;
-    uint64_t q;
-    detail::reduce_pio2(x, y0, y1, q);
-    const double s = detail::kernel_sin(y0, y1);
-    const double c = detail::kernel_cos(y0, y1);
-    const double v = detail::select_bits(detail::mask_of(q & 1), s, c);
-    return detail::from_bits(detail::to_bits(v) ^ (((q + 1) & 2) << 62));
-}
-
+// Quadrants 1 and 3 swap sine and cosine; the sine changes sign in 2 and 3,
+// the cosine in 1 and 2.
 QMX_VM_INLINE void sincos_core(double x, double &sv, double &cv) {
-    double y0, y1;
+    double s, c;
     uint64_t q;
-    detail::reduce_pio2(x, y0, y1, q);
-    const double s = detail::kernel_sin(y0, y1);
-    const double c = detail::kernel_cos(y0, y1);
+    detail::reduced_sincos(x, s, c, q);
     const uint64_t odd = detail::mask_of(q & 1);
     sv = detail::from_bits(detail::to_bits(detail::select_bits(odd, c, s)) ^ ((q & 2) << 62));
     cv = detail::from_bits(detail::to_bits(detail::select_bits(odd, s, c)) ^ (((q + 1) & 2) << 62));
 }
 
+QMX_VM_INLINE double sin_core(double x) {
+    double s, c;
+    sincos_core(x, s, c);
+    return s;
+}
+
+QMX_VM_INLINE double cos_core(double x) {
+    double s, c;
+    sincos_core(x, s, c);
+    return c;
+}
+
 // tan = sin / cos of the reduced argument; in quadrants 1 and 3,
 // -cos / sin.
 QMX_VM_INLINE double tan_core(double x) {
-    double y0, y1;
+    double s, c;
     uint64_t q;
-    detail::reduce_pio2(x, y0, y1, q);
-    const double s = detail::kernel_sin(y0, y1);
-    const double c = detail::kernel_cos(y0, y1);
+    detail::reduced_sincos(x, s, c, q);
     const uint64_t odd = detail::mask_of(q & 1);
     const double v = detail::select_bits(odd, c, s) / detail::select_bits(odd, s, c);
     return detail::from_bits(detail::to_bits(v) ^ ((q & 1) << 63));
 }
 
 QMX_VM_INLINE double atan_core(double x) {
-    return std::copysign(detail::atan_positive(std::fabs(x)), x);
+    return std::copysign(detail::atan_quotient(std::fabs(x), 1.0), x);
 }
 
 // The quadrant from the signs of x and y; y = 0 gives +-0 or +-pi as the C

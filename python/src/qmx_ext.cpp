@@ -234,6 +234,16 @@ void run_heat_index_rh(size_t n, const float *const *in, float *const *out) {
     heat_index_array(n, in[0], out[0], out[0]);
 }
 
+// The entry of a table of named entries called `name`; null, with a
+// ValueError naming the kind of entry, when there is none.
+template <class T, size_t N>
+const T *find_named(const T (&table)[N], const char *name, const char *kind) {
+    for (const T &entry : table)
+        if (std::strcmp(entry.name, name) == 0) return &entry;
+    PyErr_Format(PyExc_ValueError, "qmx: no %s %s", kind, name);
+    return nullptr;
+}
+
 const Kernel kKernels[] = {
     {"pot_temp", 2, 1, run2<pot_temp_array>, {kTemp, kPres}, 0},
     {"temp_on_dryad", 2, 1, run2<temp_on_dryad_array>, {kTemp, kPres}, kZeroMissing},
@@ -323,13 +333,8 @@ PyObject *py_formula(PyObject *, PyObject *args) {
     PyObject *ins = nullptr;
     PyObject *outs = nullptr;
     if (!PyArg_ParseTuple(args, "sOO", &name, &ins, &outs)) return nullptr;
-    const Kernel *kernel = nullptr;
-    for (const Kernel &k : kKernels)
-        if (std::strcmp(k.name, name) == 0) kernel = &k;
-    if (kernel == nullptr) {
-        PyErr_Format(PyExc_ValueError, "qmx: no formula %s", name);
-        return nullptr;
-    }
+    const Kernel *kernel = find_named(kKernels, name, "formula");
+    if (kernel == nullptr) return nullptr;
     PyObject *arrays[kMaxOperands] = {};
     if (!unpack_arrays(ins, kernel->nin, arrays, "inputs") ||
         !unpack_arrays(outs, kernel->nout, arrays + kernel->nin, "outputs"))
@@ -494,13 +499,8 @@ PyObject *domain_convert(PyObject *self, PyObject *args) {
     PyObject *ins = nullptr;
     PyObject *outs = nullptr;
     if (!PyArg_ParseTuple(args, "sOO", &name, &ins, &outs)) return nullptr;
-    const Conversion *conv = nullptr;
-    for (const Conversion &c : kConversions)
-        if (std::strcmp(c.name, name) == 0) conv = &c;
-    if (conv == nullptr) {
-        PyErr_Format(PyExc_ValueError, "qmx: no conversion %s", name);
-        return nullptr;
-    }
+    const Conversion *conv = find_named(kConversions, name, "conversion");
+    if (conv == nullptr) return nullptr;
     PyObject *arrays[4] = {};
     if (!unpack_arrays(ins, 2, arrays, "inputs") || !unpack_arrays(outs, 2, arrays + 2, "outputs"))
         return nullptr;
@@ -549,13 +549,8 @@ PyObject *domain_convert_point(PyObject *self, PyObject *args) {
     float a = 0.0f;
     float b = 0.0f;
     if (!PyArg_ParseTuple(args, "sff", &name, &a, &b)) return nullptr;
-    const Conversion *conv = nullptr;
-    for (const Conversion &c : kConversions)
-        if (std::strcmp(c.name, name) == 0) conv = &c;
-    if (conv == nullptr) {
-        PyErr_Format(PyExc_ValueError, "qmx: no conversion %s", name);
-        return nullptr;
-    }
+    const Conversion *conv = find_named(kConversions, name, "conversion");
+    if (conv == nullptr) return nullptr;
     float x = kMissing;
     float y = kMissing;
     conv->one(domain, a, b, &x, &y);
